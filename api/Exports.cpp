@@ -1,0 +1,129 @@
+// The seven exported functions. Each catches every failure at this boundary and
+// reports it only through its result: no exception reaches the host.
+#include <string>
+#include <utility>
+
+#include "ConstantTable.h"
+#include "FormatBounded.h"
+#include "OutputBuffer.h"
+#include "Parser.h"
+#include "Renderers.h"
+#include "StringUtil.h"
+#include "XmlElement.h"
+#include "sonalith.h"
+
+namespace {
+
+using Vesk::XmlElement;
+
+// Inside the library a handle is the root element itself.
+const XmlElement* treeOf(const SonalithTuningFile* handle) {
+    return reinterpret_cast<const XmlElement*>(handle);
+}
+
+XmlElement::Ptr openTree(const char* path) {
+    const std::string name(path);
+    XmlElement::Ptr root;
+    {
+        const std::string bytes = Vesk::StringUtil::readFile(name);
+        Vesk::Parser parser(bytes.data(), bytes.size());
+        root = XmlElement::read(parser);
+    }  // the file's bytes are gone before the tree is handed out
+    return root;
+}
+
+bool isDeviceData(const XmlElement* root) {
+    return root && root->name() == "device_data";
+}
+
+// The header queries: the tree of path if it is a tuning file, else nothing.
+XmlElement::Ptr openDeviceData(const char* path) {
+    if (!path)
+        return nullptr;
+    try {
+        XmlElement::Ptr root = openTree(path);
+        if (isDeviceData(root.get()))
+            return root;
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+void writeAttribute(const XmlElement* element, const char* name, char* buffer, int32_t size) {
+    const Vesk::XmlAttribute* attribute = element ? element->findAttribute(name) : nullptr;
+    if (attribute)
+        Sonalith::formatBounded(buffer, size, "%s", {attribute->value().data()});
+}
+
+}  // namespace
+
+extern "C" {
+
+SONALITH_API SonalithTuningFile* SONALITH_CALL OpenTuningFile(const char* path) {
+    if (!path)
+        return nullptr;
+    try {
+        return reinterpret_cast<SonalithTuningFile*>(openTree(path).release());
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+SONALITH_API void SONALITH_CALL CloseTuningFile(SonalithTuningFile* handle) {
+    XmlElement::Deleter()(treeOf(handle));
+}
+
+SONALITH_API void SONALITH_CALL FreeBuffer(char* buffer) {
+    Sonalith::freeText(buffer);
+}
+
+SONALITH_API void SONALITH_CALL GetFormatVersion(const char* path, char* buffer, int32_t size) {
+    const XmlElement::Ptr root = openDeviceData(path);
+    if (root)
+        writeAttribute(root->findChild("xml_version"), "value", buffer, size);
+}
+
+SONALITH_API void SONALITH_CALL GetBrandAndModel(const char* path, char* brand, int32_t brandSize,
+                                                 char* model, int32_t modelSize) {
+    const XmlElement::Ptr root = openDeviceData(path);
+    if (!root)
+        return;
+    const XmlElement* endpoint = root->findChild("endpoint");
+    writeAttribute(endpoint, "brand", brand, brandSize);
+    writeAttribute(endpoint, "model", model, modelSize);
+}
+
+SONALITH_API char* SONALITH_CALL ParseSettings(const SonalithTuningFile* handle) {
+    const XmlElement* root = treeOf(handle);
+    if (!isDeviceData(root))
+        return nullptr;
+    try {
+        return Sonalith::renderSettings(*root).release();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+SONALITH_API char* SONALITH_CALL ParseTuningData(const SonalithTuningFile* handle,
+                                                 const char* endpointType,
+                                                 const char* operatingMode, const char* brand,
+                                                 const char* model, const char* profileType) {
+    const XmlElement* root = treeOf(handle);
+    if (!isDeviceData(root))
+        return nullptr;
+    if (!endpointType || !operatingMode || !brand || !model || !profileType)
+        return nullptr;
+    try {
+        Sonalith::ConstantTable table;
+        Sonalith::buildConstantTable(*root, table);
+        const Sonalith::TuningCriteria criteria{endpointType, operatingMode, brand, model,
+                                                profileType};
+        std::optional<Sonalith::OutputBuffer> text =
+            Sonalith::renderTuningProfile(*root, criteria, table);
+        return text ? text->release() : nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+}  // extern "C"

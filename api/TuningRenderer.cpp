@@ -1,0 +1,64 @@
+#include "Renderers.h"
+#include "XmlElement.h"
+
+namespace Sonalith {
+
+namespace {
+
+// The element's attribute equals wanted; false when the element lacks it, so
+// such an element is passed over.
+bool attributeIs(const Vesk::XmlElement& element, std::string_view name,
+                 const std::string& wanted) {
+    const Vesk::XmlAttribute* attribute = element.findAttribute(name);
+    return attribute && attribute->value() == wanted;
+}
+
+// An empty criterion matches any value, but the attribute must still be there.
+bool attributeMatches(const Vesk::XmlElement& element, std::string_view name,
+                      const std::string& wanted) {
+    const Vesk::XmlAttribute* attribute = element.findAttribute(name);
+    return attribute && (wanted.empty() || attribute->value() == wanted);
+}
+
+bool endpointFits(const Vesk::XmlElement& endpoint, const TuningCriteria& criteria) {
+    return attributeIs(endpoint, "type", criteria.endpointType) &&
+           attributeMatches(endpoint, "operating_mode", criteria.operatingMode) &&
+           attributeMatches(endpoint, "brand", criteria.brand) &&
+           attributeMatches(endpoint, "model", criteria.model);
+}
+
+const Vesk::XmlElement* selectProfile(const Vesk::XmlElement& root,
+                                      const TuningCriteria& criteria) {
+    for (const Vesk::XmlElement& endpoint : root.children()) {
+        if (endpoint.name() != "endpoint" || !endpointFits(endpoint, criteria))
+            continue;
+        for (const Vesk::XmlElement& profile : endpoint.children()) {
+            if (profile.name() == "profile" && attributeIs(profile, "type", criteria.profileType)) {
+                return &profile;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<OutputBuffer> renderTuningProfile(const Vesk::XmlElement& root,
+                                                const TuningCriteria& criteria,
+                                                const ConstantTable& table) {
+    const Vesk::XmlElement* profile = selectProfile(root, criteria);
+    if (!profile)
+        return std::nullopt;
+
+    OutputBuffer buffer;
+    buffer.appendEntry("frequency", lookupConstant(table, "frequency").c_str());
+    // tuning-cp always comes first; a block the profile lacks is left out.
+    for (const char* blockName : {"tuning-cp", "tuning-vlldp"}) {
+        if (const Vesk::XmlElement* block = profile->findChild(blockName)) {
+            renderPresets(*block, buffer, table);
+        }
+    }
+    return buffer;
+}
+
+}  // namespace Sonalith

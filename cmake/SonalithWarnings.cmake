@@ -1,0 +1,15 @@
+# sonalith_warnings(target): the warning set every target of the project builds with.
+function(sonalith_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4)
+    if(SONALITH_WERROR)
+      target_compile_options(${target} PRIVATE /WX)
+    endif()
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                                             -Wno-sign-conversion)
+    if(SONALITH_WERROR)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+  endif()
+endfunction()

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# The Linux shared library and its test suite.
+set -euo pipefail
+cd "$SONALITH_ROOT"
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$SONALITH_JOBS"
+ctest --preset default -j "$SONALITH_JOBS"

@@ -1,0 +1,40 @@
+// Calling the library as a host does, through its public header.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "TestFiles.h"
+#include "sonalith.h"
+
+namespace testing_host {
+
+// The text a renderer returned, freed as a host must; nullopt for null.
+inline std::optional<std::string> take(char* text) {
+    if (!text)
+        return std::nullopt;
+    std::string copy(text);
+    FreeBuffer(text);
+    return copy;
+}
+
+// A handle closed at the end of the scope.
+class Handle {
+  public:
+    explicit Handle(const std::string& path) : handle_(OpenTuningFile(path.c_str())) {}
+    ~Handle() { CloseTuningFile(handle_); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    SonalithTuningFile* get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+
+  private:
+    SonalithTuningFile* handle_;
+};
+
+// A tuning file whose root device_data holds body.
+inline std::string deviceData(const std::string& body) {
+    return "<?xml version=\"1.0\"?>\r\n<device_data>" + body + "</device_data>\r\n";
+}
+
+}  // namespace testing_host

@@ -1,0 +1,31 @@
+// A set of bytes as a 256-entry table, built at compile time from the literal
+// string of its members, so that membership is one load per byte.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace Vesk {
+
+class ByteSet {
+  public:
+    constexpr explicit ByteSet(std::string_view members) : member_() {
+        for (char c : members)
+            member_[static_cast<unsigned char>(c)] = true;
+    }
+    constexpr bool contains(char c) const { return member_[static_cast<unsigned char>(c)]; }
+
+  private:
+    bool member_[256];
+};
+
+// The sets the reader works with, named for where it uses them.
+namespace Bytes {
+inline constexpr ByteSet kSpace{" \t\r\n"};         // trimmed from element text
+inline constexpr ByteSet kTagNameEnd{"\t\r\n />"};  // ends a name in a start tag
+inline constexpr ByteSet kAttributeNameEnd{"\t\r\n =/>"};
+inline constexpr ByteSet kBeforeValue{"\t\r\n ="};   // between attribute name and value
+inline constexpr ByteSet kCloseNameEnd{"\t\r\n >"};  // ends the name in a close tag
+}  // namespace Bytes
+
+}  // namespace Vesk

@@ -1,0 +1,31 @@
+// Stateless string and file operations of the reader.
+#pragma once
+
+#include <string>
+
+#include "MessageException.h"
+
+namespace Vesk {
+
+namespace StringUtil {
+
+class Exception : public detail::MessageException {
+  public:
+    using MessageException::MessageException;
+};
+
+// Every byte of the file at path (UTF-8), exactly as stored: CR, a byte-order
+// mark, NUL and 0x1A included. Raises Exception("unable to open file '" + path +
+// "'") when the file cannot be opened (missing, a directory, unreadable, or a
+// path that is not valid UTF-8). A read error after opening ends the content
+// there. The file is closed again before the call returns.
+std::string readFile(const std::string& path);
+
+// text without the members of set at either end; inner bytes stay.
+std::string trim(const std::string& text, const std::string& set);
+// trim(text, " \t\r\n").
+std::string trim(const std::string& text);
+
+}  // namespace StringUtil
+
+}  // namespace Vesk
