@@ -139,9 +139,10 @@ SONALITH_API char* SONALITH_CALL ParseSettings(const SonalithTuningFile* handle)
 **   [tuning-vlldp] :
 **   name=value            one line per child of its "tuning-vlldp"
 **
-** F is the "fs_48000" attribute of the last child of the root's first "constant"
-** element that has neither "target" nor "gain"; the other children of
-** "constant" define named constants (their "target", else their "gain").
+** Constants come from the children of the root's first "constant" element: a
+** child with "target" (else "gain") defines the constant of its element name;
+** a child with neither sets the constant "frequency" from its "fs_48000". When
+** several set one name, the last in document order wins. F is "frequency".
 ** An entry's value is its first attribute: "value" gives its text, "preset" the
 ** constant of that name; any other first attribute, or none, gives the empty
 ** text. An entry with children gives instead "[child:value]" for each child, one
