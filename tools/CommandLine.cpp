@@ -137,8 +137,9 @@ Shows what a host program receives from a Sonalith tuning file. Without FILE,
 each command reads the example tuning file built into the tool.
 
 Commands:
-  info [FILE]      format version, brand and model of the first endpoint, every
-                   endpoint with its profiles, the numbers of constants and settings
+  info [FILE]      format version, brand and model of the first endpoint,
+                   frequency, numbers of constants, settings and endpoints, and
+                   a table of the endpoints with their profiles
   settings [FILE]  the text ParseSettings returns
   tuning [FILE] --endpoint-type T [--operating-mode M] [--brand B] [--model M]
                 --profile P
