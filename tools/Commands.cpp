@@ -111,18 +111,26 @@ void runTuning(TuningSource& source, const TuningQuery& q) {
     writeResult(text.get());
 }
 
-// A header query's answer: a buffer that holds any attribute of the file
-// whole, since no value is longer than the file itself.
+// A host buffer for a header query, sized for the value the tree holds; none
+// when the tree has no such attribute, so the export has nothing to write.
 class HostBuffer {
   public:
-    explicit HostBuffer(std::size_t fileSize)
-        : bytes_(fileSize < INT32_MAX ? fileSize + 1 : std::size_t{INT32_MAX}, '\0') {}
-    char* data() { return &bytes_[0]; }
-    std::int32_t size() const { return static_cast<std::int32_t>(bytes_.size()); }
-    std::string text() const { return std::string(bytes_.c_str()); }
+    HostBuffer(const Vesk::XmlElement* element, const char* name) {
+        const Vesk::XmlAttribute* value = element ? element->findAttribute(name) : nullptr;
+        if (value && value->value().size() < INT32_MAX)
+            bytes_.emplace(value->value().size() + 1, '\0');
+    }
+    char* data() { return bytes_ ? &(*bytes_)[0] : nullptr; }
+    std::int32_t size() const { return bytes_ ? static_cast<std::int32_t>(bytes_->size()) : 0; }
+    // What the export wrote, or none.
+    std::optional<std::string> text() const {
+        if (!bytes_)
+            return std::nullopt;
+        return std::string(bytes_->c_str());
+    }
 
   private:
-    std::string bytes_;
+    std::optional<std::string> bytes_;
 };
 
 std::string infoLine(const char* label, const std::optional<std::string>& value) {
@@ -137,24 +145,19 @@ void runInfo(TuningSource& source) {
     requireTuningRoot(source, root);
 
     // The header values come from the exports, as a host receives them; the
-    // tree only tells whether they were there to be written.
+    // tree only tells whether they are there and how long they are.
     const std::string& path = exportPathOf(source);
-    HostBuffer version(source.bytes().size());
-    HostBuffer brand(source.bytes().size());
-    HostBuffer model(source.bytes().size());
+    const Vesk::XmlElement* firstEndpoint = root.findChild("endpoint");
+    HostBuffer version(root.findChild("xml_version"), "value");
+    HostBuffer brand(firstEndpoint, "brand");
+    HostBuffer model(firstEndpoint, "model");
     GetFormatVersion(path.c_str(), version.data(), version.size());
     GetBrandAndModel(path.c_str(), brand.data(), brand.size(), model.data(), model.size());
-    const Vesk::XmlElement* versionElement = root.findChild("xml_version");
-    const Vesk::XmlElement* firstEndpoint = root.findChild("endpoint");
-    auto given = [](const Vesk::XmlElement* element, const char* name, const HostBuffer& buffer) {
-        return element && element->findAttribute(name) ? std::optional<std::string>(buffer.text())
-                                                       : std::nullopt;
-    };
 
     const Inventory inventory = takeInventory(root);
-    std::string text = infoLine("format version", given(versionElement, "value", version));
-    text += infoLine("brand", given(firstEndpoint, "brand", brand));
-    text += infoLine("model", given(firstEndpoint, "model", model));
+    std::string text = infoLine("format version", version.text());
+    text += infoLine("brand", brand.text());
+    text += infoLine("model", model.text());
     text += infoLine("frequency", inventory.frequency);
     text += infoLine("constants", std::to_string(inventory.constantCount));
     text += infoLine("settings", std::to_string(inventory.settingCount));
