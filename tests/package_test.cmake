@@ -3,7 +3,7 @@
 #   -DSTEP=find_package build and run a consumer with find_package(Sonalith)
 #   -DSTEP=pkg_config   build and run it with the flags of pkg-config
 # Other variables: BUILD, PREFIX, WORK, SOURCE (the project), C_COMPILER,
-# GENERATOR, VERSION, LIBDIR (CMAKE_INSTALL_LIBDIR).
+# C_FLAGS, LINK_FLAGS, GENERATOR, VERSION, LIBDIR (CMAKE_INSTALL_LIBDIR).
 set(example ${SOURCE}/examples/tuning.xml)
 set(host ${SOURCE}/examples/host.c)
 
@@ -44,7 +44,9 @@ if(STEP STREQUAL "install")
 elseif(STEP STREQUAL "find_package")
   set(build ${WORK}/find_package)
   run(${CMAKE_COMMAND} -S ${SOURCE}/tests/package -B ${build} -G ${GENERATOR}
-      -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_PREFIX_PATH=${PREFIX} -DHOST_SOURCE=${host})
+      -DCMAKE_C_COMPILER=${C_COMPILER} "-DCMAKE_C_FLAGS=${C_FLAGS}"
+      "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" -DCMAKE_PREFIX_PATH=${PREFIX}
+      -DHOST_SOURCE=${host})
   run(${CMAKE_COMMAND} --build ${build})
   run(${build}/consumer ${example})
   expect_host_output()
@@ -61,7 +63,7 @@ elseif(STEP STREQUAL "pkg_config")
     message(FATAL_ERROR "pkg-config says version ${out}")
   endif()
   run(${env} ${PKG_CONFIG} --cflags --libs sonalith)
-  separate_arguments(flags UNIX_COMMAND "${out}")
+  separate_arguments(flags UNIX_COMMAND "${C_FLAGS} ${out} ${LINK_FLAGS}")
   file(MAKE_DIRECTORY ${WORK}/pkg_config)
   set(program ${WORK}/pkg_config/consumer)
   run(${C_COMPILER} ${host} -o ${program} ${flags})
