@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 
+#include "Constants.h"
 #include "Messages.h"
 
 namespace Sonalith::Tool {
@@ -49,19 +49,7 @@ Inventory takeInventory(const XmlElement& root) {
         }
         inventory.endpoints.push_back(std::move(endpoint));
     }
-    // The same rule as the library's constant table: the last definition of a name wins.
-    std::map<std::string, std::string, std::less<>> constants;
-    if (const XmlElement* constant = root.findChild("constant")) {
-        for (const XmlElement& child : constant->children()) {
-            if (auto value = attribute(child, "target")) {
-                constants[std::string(child.name())] = *value;
-            } else if (auto gain = attribute(child, "gain")) {
-                constants[std::string(child.name())] = *gain;
-            } else if (auto rate = attribute(child, "fs_48000")) {
-                constants["frequency"] = *rate;
-            }
-        }
-    }
+    const Constants constants = constantsOf(root);
     inventory.constantCount = constants.size();
     if (const auto found = constants.find("frequency"); found != constants.end())
         inventory.frequency = found->second;

@@ -1,9 +1,9 @@
 #include "TuningDiagnosis.h"
 
-#include <set>
 #include <string_view>
 #include <vector>
 
+#include "Constants.h"
 #include "Messages.h"
 
 namespace Sonalith::Tool {
@@ -26,22 +26,6 @@ struct Criterion {
     std::string describe() const { return std::string(attribute) + " " + quoted(wanted); }
 };
 
-// The names the library's constant table would hold.
-std::set<std::string, std::less<>> constantNames(const XmlElement& root) {
-    std::set<std::string, std::less<>> names;
-    const XmlElement* constants = root.findChild("constant");
-    if (!constants)
-        return names;
-    for (const XmlElement& constant : constants->children()) {
-        if (constant.findAttribute("target") || constant.findAttribute("gain")) {
-            names.emplace(constant.name());
-        } else if (constant.findAttribute("fs_48000")) {
-            names.emplace("frequency");
-        }
-    }
-    return names;
-}
-
 // The constant a value's first attribute names, if it is a preset.
 const Vesk::XmlAttribute* presetOf(const XmlElement& element) {
     const auto attributes = element.attributes();
@@ -51,8 +35,7 @@ const Vesk::XmlAttribute* presetOf(const XmlElement& element) {
 }
 
 // The first preset, in rendering order, that names no constant.
-std::string missingPreset(const XmlElement& profile,
-                          const std::set<std::string, std::less<>>& names) {
+std::string missingPreset(const XmlElement& profile, const Constants& constants) {
     for (const char* blockName : {"tuning-cp", "tuning-vlldp"}) {
         const XmlElement* block = profile.findChild(blockName);
         if (!block)
@@ -68,7 +51,7 @@ std::string missingPreset(const XmlElement& profile,
             }
             for (const auto& [where, element] : values) {
                 const Vesk::XmlAttribute* preset = presetOf(*element);
-                if (preset && names.find(preset->value()) == names.end()) {
+                if (preset && constants.find(preset->value()) == constants.end()) {
                     return "preset " + quoted(preset->value()) + " of " + blockName + " entry " +
                            quoted(where) + " names no constant";
                 }
@@ -129,12 +112,12 @@ std::string whyNoTuning(const XmlElement& root, const TuningQuery& query) {
                quoted(query.profileType);
 
     const std::string found = "profile " + quoted(query.profileType) + " found, but ";
-    const auto names = constantNames(root);
-    if (names.find("frequency") == names.end())
+    const Constants constants = constantsOf(root);
+    if (constants.find("frequency") == constants.end())
         return found +
                "no constant gives \"frequency\" (a child of constant with fs_48000 and "
                "neither target nor gain)";
-    const std::string preset = missingPreset(*profile, names);
+    const std::string preset = missingPreset(*profile, constants);
     if (!preset.empty())
         return found + preset;
     return std::string();
