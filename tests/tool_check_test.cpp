@@ -97,6 +97,13 @@ TEST(ToolFiles, UnreadableFilesGive2ForEveryCommand) {
     }
 }
 
+std::string repeat(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
 struct BrokenCase {
     const char* name;
     std::string document;
@@ -116,16 +123,12 @@ TEST(ToolCheck, NamesLineAndColumnWhereReadingStopped) {
          "3:12", "Skipping wrong character: [ >\\r\\n</device_data>]"},
         {"column in bytes", "<device_data \xC3\xA9='1'><1/></device_data>", "1:22",
          "problem parsing"},
-        {"nesting bound",
-         [] {
-             std::string deep;
-             for (int i = 0; i < 1001; ++i)
-                 deep += "<a>";
-             return deep;
-         }(),
-         "1:3002", "elements nested more than 1000 levels deep"},
+        {"nesting bound", repeat("<a>", 1001), "1:3002",
+         "elements nested more than 1000 levels deep"},
         {"long message cut", "<device_data>\n<a/ " + std::string(5000, 'x') + ">", "2:4",
          "Skipping wrong character: [ " + std::string(72, 'x') + "..."},
+        {"cut between UTF-8 sequences", "<device_data>\n<a/  " + repeat("\xC3\xA9", 60) + ">",
+         "2:4", "Skipping wrong character: [  " + repeat("\xC3\xA9", 35) + "..."},
     };
     ScratchDir dir;
     for (const BrokenCase& c : cases) {
