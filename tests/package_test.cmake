@@ -1,0 +1,75 @@
+# The installed package as a host sees it. Run by ctest in three steps:
+#   -DSTEP=install      cmake --install BUILD into a fresh PREFIX
+#   -DSTEP=find_package build and run a consumer with find_package(Sonalith)
+#   -DSTEP=pkg_config   build and run it with the flags of pkg-config
+# Other variables: BUILD, PREFIX, WORK, SOURCE (the project), C_COMPILER,
+# C_FLAGS, LINK_FLAGS, GENERATOR, VERSION, LIBDIR (CMAKE_INSTALL_LIBDIR).
+set(example ${SOURCE}/examples/tuning.xml)
+set(host ${SOURCE}/examples/host.c)
+
+function(run)
+  execute_process(COMMAND ${ARGV} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    string(REPLACE ";" " " shown "${ARGV}")
+    message(FATAL_ERROR "failed (${status}): ${shown}\n${out}\n${err}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+# The consumer's output names the example's header values and renders its texts.
+function(expect_host_output)
+  if(NOT out MATCHES "^format version: 2\\.1\nbrand: Tarnwick\nmodel: TW-410\nsettings:\n.*\ntuning:\nfrequency=48000")
+    message(FATAL_ERROR "unexpected consumer output:\n${out}")
+  endif()
+endfunction()
+
+if(STEP STREQUAL "install")
+  file(REMOVE_RECURSE ${PREFIX} ${WORK})
+  run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX})
+  foreach(file include/sonalith.h bin/sonalith ${LIBDIR}/pkgconfig/sonalith.pc
+               ${LIBDIR}/cmake/Sonalith/SonalithConfig.cmake
+               ${LIBDIR}/cmake/Sonalith/SonalithConfigVersion.cmake
+               ${LIBDIR}/cmake/Sonalith/SonalithTargets.cmake)
+    if(NOT EXISTS ${PREFIX}/${file})
+      message(FATAL_ERROR "not installed: ${file}")
+    endif()
+  endforeach()
+  # The installed tool runs and finds the installed library.
+  run(${PREFIX}/bin/sonalith --version)
+  if(NOT out STREQUAL "sonalith ${VERSION}\n")
+    message(FATAL_ERROR "installed tool says: ${out}")
+  endif()
+  run(${PREFIX}/bin/sonalith check)
+
+elseif(STEP STREQUAL "find_package")
+  set(build ${WORK}/find_package)
+  run(${CMAKE_COMMAND} -S ${SOURCE}/tests/package -B ${build} -G ${GENERATOR}
+      -DCMAKE_C_COMPILER=${C_COMPILER} "-DCMAKE_C_FLAGS=${C_FLAGS}"
+      "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" -DCMAKE_PREFIX_PATH=${PREFIX}
+      -DHOST_SOURCE=${host})
+  run(${CMAKE_COMMAND} --build ${build})
+  run(${build}/consumer ${example})
+  expect_host_output()
+
+elseif(STEP STREQUAL "pkg_config")
+  find_program(PKG_CONFIG NAMES pkg-config pkgconf)
+  if(NOT PKG_CONFIG)
+    message("SKIPPED: pkg-config not found (apt-get install pkgconf)")
+    return()
+  endif()
+  set(env ${CMAKE_COMMAND} -E env PKG_CONFIG_PATH=${PREFIX}/${LIBDIR}/pkgconfig)
+  run(${env} ${PKG_CONFIG} --modversion sonalith)
+  if(NOT out STREQUAL "${VERSION}\n")
+    message(FATAL_ERROR "pkg-config says version ${out}")
+  endif()
+  run(${env} ${PKG_CONFIG} --cflags --libs sonalith)
+  separate_arguments(flags UNIX_COMMAND "${C_FLAGS} ${out} ${LINK_FLAGS}")
+  file(MAKE_DIRECTORY ${WORK}/pkg_config)
+  set(program ${WORK}/pkg_config/consumer)
+  run(${C_COMPILER} ${host} -o ${program} ${flags})
+  run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${PREFIX}/${LIBDIR} ${program} ${example})
+  expect_host_output()
+
+else()
+  message(FATAL_ERROR "unknown STEP '${STEP}'")
+endif()

@@ -1,0 +1,166 @@
+#include "CommandLine.h"
+
+#include <array>
+#include <utility>
+
+namespace Sonalith::Tool {
+
+namespace {
+
+struct CommandName {
+    const char* name;
+    Command command;
+};
+constexpr std::array<CommandName, 4> kCommands{{{"info", Command::kInfo},
+                                                {"settings", Command::kSettings},
+                                                {"tuning", Command::kTuning},
+                                                {"check", Command::kCheck}}};
+
+struct TuningOption {
+    const char* name;
+    std::string TuningQuery::*field;
+};
+constexpr std::array<TuningOption, 5> kTuningOptions{
+    {{"--endpoint-type", &TuningQuery::endpointType},
+     {"--operating-mode", &TuningQuery::operatingMode},
+     {"--brand", &TuningQuery::brand},
+     {"--model", &TuningQuery::model},
+     {"--profile", &TuningQuery::profileType}}};
+
+bool isHelp(const std::string& argument) {
+    return argument == "--help" || argument == "-h";
+}
+
+const TuningOption* findTuningOption(const std::string& name) {
+    for (const TuningOption& option : kTuningOptions) {
+        if (name == option.name)
+            return &option;
+    }
+    return nullptr;
+}
+
+class Reader {
+  public:
+    explicit Reader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+    Invocation read() {
+        Invocation invocation;
+        if (arguments_.empty())
+            throw UsageError("no command given");
+        const std::string& first = arguments_[0];
+        if (isHelp(first) || first == "help") {
+            invocation.command = Command::kHelp;
+            return invocation;
+        }
+        if (first == "--version") {
+            invocation.command = Command::kVersion;
+            return invocation;
+        }
+        invocation.command = commandNamed(first);
+        std::array<bool, kTuningOptions.size()> given{};
+        bool optionsEnded = false;
+        for (next_ = 1; next_ < arguments_.size(); ++next_) {
+            const std::string& argument = arguments_[next_];
+            if (!optionsEnded && isHelp(argument)) {
+                invocation.command = Command::kHelp;
+                return invocation;
+            }
+            if (!optionsEnded && argument == "--") {
+                optionsEnded = true;
+            } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+                readOption(argument, invocation, given);
+            } else if (invocation.file) {
+                throw UsageError("more than one FILE: '" + *invocation.file + "' and '" + argument +
+                                 "'");
+            } else {
+                invocation.file = argument;
+            }
+        }
+        if (invocation.command == Command::kTuning) {
+            if (!given[0])
+                throw UsageError("tuning needs --endpoint-type");
+            if (!given[4])
+                throw UsageError("tuning needs --profile");
+        }
+        return invocation;
+    }
+
+  private:
+    static Command commandNamed(const std::string& name) {
+        for (const CommandName& command : kCommands) {
+            if (name == command.name)
+                return command.command;
+        }
+        if (!name.empty() && name[0] == '-')
+            throw UsageError("unknown option '" + name + "' before the command");
+        throw UsageError("unknown command '" + name + "'");
+    }
+
+    // "--name value" or "--name=value".
+    void readOption(const std::string& argument, Invocation& invocation,
+                    std::array<bool, kTuningOptions.size()>& given) {
+        const std::size_t equals = argument.find('=');
+        const std::string name = argument.substr(0, equals);
+        const TuningOption* option = findTuningOption(name);
+        if (!option)
+            throw UsageError("unknown option '" + name + "'");
+        if (invocation.command != Command::kTuning)
+            throw UsageError("option '" + name + "' belongs to the tuning command");
+        const std::size_t index = static_cast<std::size_t>(option - kTuningOptions.data());
+        if (given[index])
+            throw UsageError("option '" + name + "' given twice");
+        given[index] = true;
+        if (equals != std::string::npos) {
+            invocation.query.*option->field = argument.substr(equals + 1);
+        } else if (next_ + 1 < arguments_.size()) {
+            invocation.query.*option->field = arguments_[++next_];
+        } else {
+            throw UsageError("option '" + name + "' needs a value");
+        }
+    }
+
+    const std::vector<std::string>& arguments_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
+Invocation parseCommandLine(const std::vector<std::string>& arguments) {
+    return Reader(arguments).read();
+}
+
+const char* helpText() {
+    return R"(Usage: sonalith COMMAND [FILE] [OPTIONS]
+       sonalith --help | --version
+
+Shows what a host program receives from a Sonalith tuning file. Without FILE,
+each command reads the example tuning file built into the tool.
+
+Commands:
+  info [FILE]      format version, brand and model of the first endpoint,
+                   frequency, numbers of constants, settings and endpoints, and
+                   a table of the endpoints with their profiles
+  settings [FILE]  the text ParseSettings returns
+  tuning [FILE] --endpoint-type T [--operating-mode M] [--brand B] [--model M]
+                --profile P
+                   the text ParseTuningData returns; an operating mode, brand or
+                   model left out (or empty) matches any value of an endpoint
+                   that has the attribute
+  check [FILE]     "ok", or FILE:LINE:COLUMN: and the reader's message, at the
+                   byte where reading stopped (LINE and COLUMN count from 1,
+                   COLUMN in bytes)
+
+Options take their value as the next argument or after "=". "--" ends the
+options, for a FILE whose name starts with "-".
+
+Output: settings and tuning write the library's text byte for byte: lines end
+in CR LF and no line break follows the last line, on a terminal too. Errors go
+to stderr as one line naming the file; messages longer than 100 bytes are cut
+and end in "...", and control bytes in them are shown as \n, \r, \t or \xHH.
+
+Exit status: 0 success; 1 the file reads but no text comes back (the error line
+says why); 2 the file cannot be read or parsed; 64 bad usage.
+)";
+}
+
+}  // namespace Sonalith::Tool

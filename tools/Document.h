@@ -1,0 +1,34 @@
+// A tuning file read with the library's own XML reader, for the answers the
+// exports do not give: where reading failed, and what the tree holds.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "XmlElement.h"
+
+namespace Sonalith::Tool {
+
+// Why and where reading stopped.
+struct ReadFailure {
+    std::string message;            // the reader's own message, whole
+    std::optional<std::size_t> at;  // byte offset where the reader stood, if it had begun
+};
+
+struct Document {
+    Vesk::XmlElement::Ptr root;          // null when reading failed
+    std::optional<ReadFailure> failure;  // set when reading failed
+};
+
+// Reads bytes as the library's OpenTuningFile does.
+Document readDocument(const std::string& bytes);
+
+// "LINE:COLUMN" of the byte at offset, both from 1, the column in bytes; lines
+// end at LF. An offset at the end of bytes names the place after the last byte.
+std::string positionOf(const std::string& bytes, std::size_t offset);
+
+// True for a root the exports read as a tuning file.
+bool isTuningRoot(const Vesk::XmlElement& root);
+
+}  // namespace Sonalith::Tool

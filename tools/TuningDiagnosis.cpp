@@ -1,0 +1,126 @@
+#include "TuningDiagnosis.h"
+
+#include <string_view>
+#include <vector>
+
+#include "Constants.h"
+#include "Messages.h"
+
+namespace Sonalith::Tool {
+
+namespace {
+
+using Vesk::XmlElement;
+
+// One endpoint criterion. An empty wanted value matches any value, but never a
+// missing attribute: the library passes over an endpoint that lacks it.
+struct Criterion {
+    const char* attribute;
+    const std::string& wanted;
+    bool emptyMatchesAny;
+
+    bool matches(const XmlElement& endpoint) const {
+        const Vesk::XmlAttribute* value = endpoint.findAttribute(attribute);
+        return value && ((emptyMatchesAny && wanted.empty()) || value->value() == wanted);
+    }
+    std::string describe() const { return std::string(attribute) + " " + quoted(wanted); }
+};
+
+// The constant a value's first attribute names, if it is a preset.
+const Vesk::XmlAttribute* presetOf(const XmlElement& element) {
+    const auto attributes = element.attributes();
+    if (attributes.empty() || attributes[0].name() != "preset")
+        return nullptr;
+    return &attributes[0];
+}
+
+// The first preset, in rendering order, that names no constant.
+std::string missingPreset(const XmlElement& profile, const Constants& constants) {
+    for (const char* blockName : {"tuning-cp", "tuning-vlldp"}) {
+        const XmlElement* block = profile.findChild(blockName);
+        if (!block)
+            continue;
+        for (const XmlElement& entry : block->children()) {
+            std::vector<std::pair<std::string, const XmlElement*>> values;
+            if (entry.children().empty()) {
+                values.emplace_back(std::string(entry.name()), &entry);
+            } else {
+                for (const XmlElement& item : entry.children())
+                    values.emplace_back(std::string(entry.name()) + "/" + std::string(item.name()),
+                                        &item);
+            }
+            for (const auto& [where, element] : values) {
+                const Vesk::XmlAttribute* preset = presetOf(*element);
+                if (preset && constants.find(preset->value()) == constants.end()) {
+                    return "preset " + quoted(preset->value()) + " of " + blockName + " entry " +
+                           quoted(where) + " names no constant";
+                }
+            }
+        }
+    }
+    return std::string();
+}
+
+}  // namespace
+
+std::string whyNoTuning(const XmlElement& root, const TuningQuery& query) {
+    const Criterion criteria[] = {{"type", query.endpointType, false},
+                                  {"operating_mode", query.operatingMode, true},
+                                  {"brand", query.brand, true},
+                                  {"model", query.model, true}};
+    std::vector<const XmlElement*> endpoints;
+    for (const XmlElement& child : root.children()) {
+        if (child.name() == "endpoint")
+            endpoints.push_back(&child);
+    }
+    if (endpoints.empty())
+        return "no endpoint in the file";
+
+    std::string selected;  // the criteria passed so far, for the messages
+    for (const Criterion& criterion : criteria) {
+        std::vector<const XmlElement*> passing;
+        for (const XmlElement* endpoint : endpoints) {
+            if (criterion.matches(*endpoint))
+                passing.push_back(endpoint);
+        }
+        if (passing.empty()) {
+            const std::string subject =
+                selected.empty() ? "no endpoint" : "no endpoint with " + selected;
+            if (criterion.emptyMatchesAny && criterion.wanted.empty())
+                return subject + " has the attribute " + criterion.attribute;
+            return subject + " has " + criterion.describe();
+        }
+        endpoints.swap(passing);
+        if (!(criterion.emptyMatchesAny && criterion.wanted.empty()))
+            selected += (selected.empty() ? "" : ", ") + criterion.describe();
+    }
+
+    const XmlElement* profile = nullptr;
+    for (const XmlElement* endpoint : endpoints) {
+        for (const XmlElement& child : endpoint->children()) {
+            const Vesk::XmlAttribute* type = child.findAttribute("type");
+            if (child.name() == "profile" && type && type->value() == query.profileType) {
+                profile = &child;
+                break;
+            }
+        }
+        if (profile)
+            break;
+    }
+    if (!profile)
+        return "no endpoint with " + selected + " has a profile of type " +
+               quoted(query.profileType);
+
+    const std::string found = "profile " + quoted(query.profileType) + " found, but ";
+    const Constants constants = constantsOf(root);
+    if (constants.find("frequency") == constants.end())
+        return found +
+               "no constant gives \"frequency\" (a child of constant with fs_48000 and "
+               "neither target nor gain)";
+    const std::string preset = missingPreset(*profile, constants);
+    if (!preset.empty())
+        return found + preset;
+    return std::string();
+}
+
+}  // namespace Sonalith::Tool
