@@ -7,9 +7,12 @@
 # sonalith_wine_test(name): runs test name in that prefix; a no-op without Wine.
 set(SONALITH_WINE_PREFIX ${PROJECT_BINARY_DIR}/wine)
 # -all: Wine's own diagnostics would bury the tests' output. mscoree and mshtml
-# off: a fresh prefix would otherwise offer to install Mono and Gecko.
+# off: a fresh prefix would otherwise offer to install Mono and Gecko. A UTF-8
+# locale: Wine stores Windows file names in the locale's encoding, and under the
+# C locale non-ASCII names could not be created at all.
 set(SONALITH_WINE_ENVIRONMENT
-    "WINEPREFIX=${SONALITH_WINE_PREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+    "WINEPREFIX=${SONALITH_WINE_PREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml="
+    "LC_ALL=C.UTF-8")
 
 function(sonalith_wine_test name)
   if(SONALITH_WINE)
