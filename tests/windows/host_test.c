@@ -80,9 +80,13 @@ static const char kDocument[] =
     "  <constant><low target=\"-6\"/><rate fs_48000=\"48000\"/></constant>\r\n"
     "</device_data>\r\n";
 
-/* Writes the tuning file under a non-ASCII name in the temporary folder. */
+/* Writes the tuning file under a non-ASCII name in the temporary folder; the
+ * process id keeps the two builds of this host apart when they run at once. */
 static int writeDocument(wchar_t* widePath, size_t units, char* utf8Path, int bytes) {
-    const wchar_t name[] = L"sonalith-host-r\u00E9glage-\u266B.xml";
+    wchar_t name[64];
+    _snwprintf(name, 64, L"sonalith-host-r\u00E9glage-\u266B-%lu.xml",
+               (unsigned long)GetCurrentProcessId());
+    name[63] = L'\0';
     const DWORD length = GetTempPathW((DWORD)units, widePath);
     if (length == 0 || length + wcslen(name) >= units)
         return 0;
