@@ -16,13 +16,13 @@ using testing_host::deviceData;
 using testing_host::Handle;
 using testing_host::take;
 
-// The UTF-16 form of a UTF-8 text; flags 0 converts even malformed sequences.
-std::wstring utf16(const std::string& utf8, DWORD flags) {
-    const int units = MultiByteToWideChar(CP_UTF8, flags, utf8.c_str(), -1, nullptr, 0);
+// The UTF-16 form of a UTF-8 text, malformed sequences replaced rather than refused.
+std::wstring utf16(const std::string& utf8) {
+    const int units = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
     if (units <= 0)
         return std::wstring();
     std::wstring wide(static_cast<std::size_t>(units), L'\0');
-    MultiByteToWideChar(CP_UTF8, flags, utf8.c_str(), -1, &wide[0], units);
+    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, &wide[0], units);
     wide.resize(static_cast<std::size_t>(units) - 1);
     return wide;
 }
@@ -66,7 +66,7 @@ TEST(WindowsFiles, OpensAFileThatAnotherHandleHoldsOpenForWriting) {
     const std::string path = dir.file("written.xml");
     // This writer lets others read only: a reader that asked for write access,
     // or that refused to share with writers, could not open the file now.
-    Win32File writer(utf16(path, 0), GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW);
+    Win32File writer(utf16(path), GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW);
     ASSERT_TRUE(writer.isOpen()) << GetLastError();
     ASSERT_TRUE(writer.write(kDocument));
 
@@ -97,11 +97,11 @@ TEST(WindowsFiles, LeavesTheFileFreeToWriteAndDeleteOnceACallReturns) {
         c.use(path);
         {
             // Refuses all sharing: opens only while no other handle is open on the file.
-            Win32File exclusive(utf16(path, 0), GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
+            Win32File exclusive(utf16(path), GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
             ASSERT_TRUE(exclusive.isOpen()) << GetLastError();
             EXPECT_TRUE(exclusive.write("<other/>"));
         }
-        EXPECT_TRUE(DeleteFileW(utf16(path, 0).c_str())) << GetLastError();
+        EXPECT_TRUE(DeleteFileW(utf16(path).c_str())) << GetLastError();
     }
 }
 
@@ -110,7 +110,7 @@ TEST(WindowsFiles, KeepsItsTreeWhenTheFileIsDeletedWhileAHandleIsOpen) {
     const std::string path = dir.write("deleted.xml", kDocument);
     Handle handle(path);
     ASSERT_TRUE(handle);
-    ASSERT_TRUE(DeleteFileW(utf16(path, 0).c_str())) << GetLastError();
+    ASSERT_TRUE(DeleteFileW(utf16(path).c_str())) << GetLastError();
     EXPECT_EQ(take(ParseSettings(handle.get())), "rate=48000");
 }
 
@@ -125,7 +125,7 @@ TEST(WindowsFiles, OpensNamesMadeThroughTheWideCharacterInterface) {
         {"\xF0\x9F\x8E\xA7.xml", L"\U0001F3A7.xml"},  // a surrogate pair in UTF-16
     };
     for (const auto& name : names) {
-        const std::wstring path = utf16(dir.file(""), 0) + name.utf16;
+        const std::wstring path = utf16(dir.file("")) + name.utf16;
         {
             Win32File file(path, GENERIC_WRITE, 0, CREATE_NEW);
             ASSERT_TRUE(file.isOpen()) << name.utf8;
@@ -149,7 +149,7 @@ TEST(WindowsFiles, RefusesMalformedNamesEvenWhereALenientConversionNamesAFile) {
     for (const char* bad : malformed) {
         const std::string path = dir.file(std::string("x") + bad + ".xml");
         // The file that replacing the bad bytes would lead to exists.
-        const std::wstring lenient = utf16(path, 0);
+        const std::wstring lenient = utf16(path);
         ASSERT_FALSE(lenient.empty()) << testing::PrintToString(bad);
         {
             Win32File file(lenient, GENERIC_WRITE, 0, CREATE_ALWAYS);
