@@ -13,9 +13,12 @@ install(TARGETS sonalith EXPORT SonalithTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/sonalith.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(WIN32)
-  # Sonalith.dll goes to bin with the rule above; hosts that link by ordinal
-  # or make their own import library need the export list.
-  install(FILES ${PROJECT_SOURCE_DIR}/api/sonalith.def DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  # Sonalith.dll goes to bin and libSonalith.dll.a to lib with the rule above;
+  # hosts built with the Microsoft toolchain link Sonalith.lib, and those that
+  # bind by ordinal or make their own import library need the .def.
+  install(FILES ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/Sonalith.def
+                ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/Sonalith.lib
+          DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
 
 # The installed tool finds the installed library beside it.

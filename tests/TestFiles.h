@@ -36,9 +36,12 @@ class ScratchDir {
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
-    // The UTF-8 path of name inside the directory; the file need not exist.
+    // The UTF-8 path of name inside the directory; the file need not exist. The
+    // name is joined as bytes, so that it may be invalid UTF-8 (Windows' u8path
+    // would refuse to convert it).
     std::string file(const std::string& name) const {
-        return (path_ / std::filesystem::u8path(name)).u8string();
+        return path_.u8string() + static_cast<char>(std::filesystem::path::preferred_separator) +
+               name;
     }
 
   private:

@@ -1,0 +1,37 @@
+# Cross-compiles Sonalith.dll for 64-bit Windows with Debian's MinGW-w64, and
+# runs the Windows test programs under Wine.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(_mingw x86_64-w64-mingw32)
+# The POSIX thread model gives the full C++ thread library (std::thread,
+# std::mutex); its winpthread is linked statically like the rest of the runtime.
+find_program(SONALITH_MINGW_CC NAMES ${_mingw}-gcc-posix ${_mingw}-gcc REQUIRED)
+find_program(SONALITH_MINGW_CXX NAMES ${_mingw}-g++-posix ${_mingw}-g++ REQUIRED)
+set(CMAKE_C_COMPILER ${SONALITH_MINGW_CC})
+set(CMAKE_CXX_COMPILER ${SONALITH_MINGW_CXX})
+set(CMAKE_RC_COMPILER ${_mingw}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${_mingw})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Debian's wine64 keeps its loader in Wine's library folder, off PATH.
+if(NOT SONALITH_WINE)
+  execute_process(COMMAND dpkg -L wine64 OUTPUT_VARIABLE _wine_files ERROR_QUIET)
+  string(REGEX MATCH "[^\n]*/wine64(\n|$)" _wine "${_wine_files}")
+  string(STRIP "${_wine}" _wine)
+  if(_wine)
+    set(SONALITH_WINE ${_wine} CACHE FILEPATH "Wine's 64-bit loader, which runs the tests")
+  else()
+    find_program(SONALITH_WINE NAMES wine64 wine PATHS /usr/lib/wine
+                 DOC "Wine's 64-bit loader, which runs the tests")
+  endif()
+endif()
+if(SONALITH_WINE)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${SONALITH_WINE})
+elseif(NOT CMAKE_IN_TRY_COMPILE)
+  message(WARNING "wine64 not found (Debian: wine64): the tests build but cannot run")
+endif()
