@@ -1,0 +1,93 @@
+#include "AllocationCounter.h"
+
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace SonalithBench::Allocations {
+
+namespace {
+
+std::atomic<std::int64_t> liveBytes{0};
+std::atomic<std::int64_t> peakBytes{0};
+
+void* take(std::size_t size) {
+    void* block = std::malloc(size ? size : 1);
+    if (!block)
+        return nullptr;
+    const auto usable = static_cast<std::int64_t>(malloc_usable_size(block));
+    const std::int64_t now = liveBytes.fetch_add(usable, std::memory_order_relaxed) + usable;
+    std::int64_t high = peakBytes.load(std::memory_order_relaxed);
+    while (now > high && !peakBytes.compare_exchange_weak(high, now, std::memory_order_relaxed)) {
+    }
+    return block;
+}
+
+void give(void* block) noexcept {
+    if (!block)
+        return;
+    liveBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(block)),
+                        std::memory_order_relaxed);
+    std::free(block);
+}
+
+}  // namespace
+
+std::int64_t live() {
+    return liveBytes.load(std::memory_order_relaxed);
+}
+
+std::int64_t peak() {
+    return peakBytes.load(std::memory_order_relaxed);
+}
+
+void resetPeak() {
+    peakBytes.store(live(), std::memory_order_relaxed);
+}
+
+void* countedAllocate(std::size_t size) {
+    return take(size);
+}
+
+void countedFree(void* block) {
+    give(block);
+}
+
+}  // namespace SonalithBench::Allocations
+
+// The program's replacements of the global allocation functions; the shared
+// library binds to these too.
+void* operator new(std::size_t size) {
+    if (void* block = SonalithBench::Allocations::countedAllocate(size))
+        return block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return SonalithBench::Allocations::countedAllocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return SonalithBench::Allocations::countedAllocate(size);
+}
+void operator delete(void* block) noexcept {
+    SonalithBench::Allocations::countedFree(block);
+}
+void operator delete[](void* block) noexcept {
+    SonalithBench::Allocations::countedFree(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    SonalithBench::Allocations::countedFree(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    SonalithBench::Allocations::countedFree(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    SonalithBench::Allocations::countedFree(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept {
+    SonalithBench::Allocations::countedFree(block);
+}
