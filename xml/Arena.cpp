@@ -5,8 +5,10 @@
 
 namespace Vesk::detail {
 
+// A tree takes about twice its document's size, so the first block of a small
+// document holds all of its tree.
 Arena::Arena(std::size_t sizeHint)
-    : nextBlock_(std::clamp<std::size_t>(sizeHint, 4096, kMaxBlock)) {}
+    : nextBlock_(std::clamp<std::size_t>(sizeHint / 4 * 9, 4096, kMaxBlock)) {}
 
 void* Arena::allocateSlow(std::size_t size) {
     // A request much larger than a block gets a block of its own, so the rest of
