@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "LargePages.h"
+
 namespace Vesk::detail {
 
 // A tree takes about twice its document's size, so the first block of a small
@@ -17,6 +19,7 @@ void* Arena::allocateSlow(std::size_t size) {
     const bool dedicated = head_ && size > nextBlock_ / 4;
     const std::size_t blockSize = std::max(size, dedicated ? size : nextBlock_) + kHeader;
     auto* block = static_cast<Block*>(::operator new(blockSize));
+    adviseLargePages(block, blockSize);
     char* data = reinterpret_cast<char*>(block) + kHeader;
     if (!head_) {
         block->next = nullptr;

@@ -236,10 +236,16 @@ class TreeBuilder {
                      textLength ? text + textLength : tagClose, text, textLength);
     }
 
+    PendingAttribute& nextAttribute() {
+        if (attributeCount_ == attributes_.size())
+            attributes_.resize(attributes_.size() * 2 + 8);
+        return attributes_[attributeCount_++];
+    }
+
     // The attributes of a start tag from the end of its name; returns the position
     // of the '/' or '>' that ends them.
     const char* readAttributes(const char* p) {
-        attributes_.clear();
+        attributeCount_ = 0;
         // The end of the document counts as neither '/' nor '>', so a start tag cut
         // short fails in the name scan below rather than looping.
         while (p == end_ || (*p != '/' && *p != '>')) {
@@ -253,8 +259,13 @@ class TreeBuilder {
                     p = findByte(value, end_, *p);
                     if (p == end_)
                         failPastEnd();
-                    attributes_.push_back({name, static_cast<std::size_t>(nameEnd - name), value,
-                                           static_cast<std::size_t>(p - value)});
+                    // Field by field: a temporary record copied in whole stalls on
+                    // the store-to-load forwarding of its parts.
+                    PendingAttribute& a = nextAttribute();
+                    a.name = name;
+                    a.nameLength = static_cast<std::size_t>(nameEnd - name);
+                    a.value = value;
+                    a.valueLength = static_cast<std::size_t>(p - value);
                     ++p;  // the closing quote
                 }
                 // Any other byte begins the next pass: an unquoted value reads as a name.
@@ -268,7 +279,7 @@ class TreeBuilder {
     // spanEnd into one arena chunk, and puts the NULs in place (see XmlElement).
     XmlElement* store(const char* tag, std::size_t tagLength, std::size_t nameOffset,
                       const char* spanEnd, const char* text, std::size_t textLength) {
-        const std::size_t count = attributes_.size();
+        const std::size_t count = attributeCount_;
         const auto spanLength = static_cast<std::size_t>(spanEnd - tag);
         const std::size_t size = sizeof(XmlElement) + count * sizeof(XmlAttribute) + spanLength + 1;
         char* const chunk = static_cast<char*>(arena_.allocate(Arena::roundUp(size)));
@@ -286,7 +297,8 @@ class TreeBuilder {
         std::memcpy(bytes, tag, spanLength);
         bytes[spanLength] = '\0';
         bytes[tagLength] = '\0';
-        for (const PendingAttribute& a : attributes_) {
+        for (std::size_t i = 0; i != count; ++i) {
+            const PendingAttribute& a = attributes_[i];
             auto* record = new (attribute++) XmlAttribute();
             char* const name = bytes + (a.name - tag);
             record->name_ = name;
@@ -336,7 +348,8 @@ class TreeBuilder {
     const char* const bounded_;
     Arena arena_;
     std::vector<Frame> stack_;
-    std::vector<PendingAttribute> attributes_;
+    std::vector<PendingAttribute> attributes_;  // the first attributeCount_ are in use
+    std::size_t attributeCount_ = 0;
 };
 
 }  // namespace detail
