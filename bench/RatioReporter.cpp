@@ -19,16 +19,23 @@ std::string fixed(double value, const char* format = "%.2f") {
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
+    // The median of repetitions when there are any, else the best single run.
     for (const Run& run : runs) {
-        if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0)
+        if (run.error_occurred || run.iterations == 0)
+            continue;
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.run_type != Run::RT_Iteration && !median)
             continue;
         const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-        Result result{seconds, {}};
+        Result result{seconds, median, {}};
         for (const auto& [name, counter] : run.counters)
             result.counters[name] = counter.value;
-        const auto found = results_.find(run.run_name.function_name);
-        if (found == results_.end() || seconds < found->second.seconds)
-            results_[run.run_name.function_name] = std::move(result);
+        const std::string& name = run.run_name.function_name;
+        const auto found = results_.find(name);
+        if (found == results_.end() || median ||
+            (!found->second.median && seconds < found->second.seconds)) {
+            results_[name] = std::move(result);
+        }
     }
 }
 

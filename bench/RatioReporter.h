@@ -18,7 +18,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   private:
     struct Result {
-        double seconds;  // per iteration, the best of any repetitions
+        double seconds;  // per iteration
+        bool median;     // of several repetitions
         std::map<std::string, double> counters;
     };
     const Result* find(const std::string& name) const;
