@@ -10,13 +10,14 @@ namespace SonalithBench::Allocations {
 
 namespace {
 
+std::atomic<bool> counting{false};
 std::atomic<std::int64_t> liveBytes{0};
 std::atomic<std::int64_t> peakBytes{0};
 
 void* take(std::size_t size) {
     void* block = std::malloc(size ? size : 1);
-    if (!block)
-        return nullptr;
+    if (!block || !counting.load(std::memory_order_relaxed))
+        return block;
     const auto usable = static_cast<std::int64_t>(malloc_usable_size(block));
     const std::int64_t now = liveBytes.fetch_add(usable, std::memory_order_relaxed) + usable;
     std::int64_t high = peakBytes.load(std::memory_order_relaxed);
@@ -28,8 +29,9 @@ void* take(std::size_t size) {
 void give(void* block) noexcept {
     if (!block)
         return;
-    liveBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(block)),
-                        std::memory_order_relaxed);
+    if (counting.load(std::memory_order_relaxed))
+        liveBytes.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(block)),
+                            std::memory_order_relaxed);
     std::free(block);
 }
 
@@ -43,8 +45,13 @@ std::int64_t peak() {
     return peakBytes.load(std::memory_order_relaxed);
 }
 
-void resetPeak() {
+void start() {
     peakBytes.store(live(), std::memory_order_relaxed);
+    counting.store(true, std::memory_order_relaxed);
+}
+
+void stop() {
+    counting.store(false, std::memory_order_relaxed);
 }
 
 void* countedAllocate(std::size_t size) {

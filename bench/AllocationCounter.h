@@ -1,8 +1,10 @@
-// Counts the heap bytes in use by the whole benchmark program. The program
-// replaces the global operator new and delete, and pugixml's allocator can be
-// pointed at countedAllocate/countedFree, so both libraries are measured the
-// same way: each block counts with its usable size as the C heap reports it,
-// so the heap's rounding and any unused tail of an arena block count too.
+// Counts the heap bytes that the benchmark program allocates while counting is
+// on. The program replaces the global operator new and delete, and pugixml's
+// allocator can be pointed at countedAllocate/countedFree, so both libraries
+// are measured the same way: each block counts with its usable size as the C
+// heap reports it, so the heap's rounding and any unused tail of an arena block
+// count too. Outside a counting window the replacements only forward to malloc
+// and free, so that timed benchmarks pay nothing for it.
 #pragma once
 
 #include <cstddef>
@@ -10,10 +12,14 @@
 
 namespace SonalithBench::Allocations {
 
+// Counting is on from start() to stop(). Only differences of live() within one
+// window mean anything: a block freed outside the window it was allocated in
+// is not subtracted.
+void start();
+void stop();
 std::int64_t live();
-// The largest live() since the last resetPeak().
+// The largest live() since start().
 std::int64_t peak();
-void resetPeak();
 
 void* countedAllocate(std::size_t size);
 void countedFree(void* block);

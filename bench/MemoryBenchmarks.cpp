@@ -28,10 +28,11 @@ void sonalithMemory(benchmark::State& state, const BenchDocument& document) {
     std::int64_t held = 0, peak = 0;
     for (auto _ : state) {
         const std::int64_t before = A::live();
-        A::resetPeak();
+        A::start();
         SonalithTuningFile* handle = OpenTuningFile(document.path.c_str());
         held = A::live() - before;
         peak = A::peak() - before;
+        A::stop();
         if (!handle)
             state.SkipWithError("OpenTuningFile failed");
         CloseTuningFile(handle);
@@ -47,11 +48,13 @@ void pugixmlMemory(benchmark::State& state, const BenchDocument& document) {
     for (auto _ : state) {
         auto tree = std::make_unique<pugi::xml_document>();
         const std::int64_t before = A::live();
-        A::resetPeak();
-        if (!tree->load_file(document.path.c_str()))
-            state.SkipWithError("load_file failed");
+        A::start();
+        const bool loaded = tree->load_file(document.path.c_str());
         held = A::live() - before;
         peak = A::peak() - before;
+        A::stop();
+        if (!loaded)
+            state.SkipWithError("load_file failed");
     }
     pugi::set_memory_management_functions(allocate, deallocate);
     report(state, document, held, peak);
