@@ -2,7 +2,6 @@
 // "frequency" line resolve through.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -13,8 +12,17 @@ class XmlElement;
 
 namespace Sonalith {
 
+// Byte-wise order (as unsigned bytes, a prefix first), the order of
+// std::string's compare, with string views as keys too. Eight bytes are
+// compared at a time in line: names of constants tend to share long prefixes,
+// and a call to memcmp for each step of every lookup was most of a lookup.
+struct ByteOrder {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const noexcept;
+};
+
 // Keys are unique and ordered byte-wise (as unsigned bytes, shorter first).
-using ConstantTable = std::map<std::string, std::string, std::less<>>;
+using ConstantTable = std::map<std::string, std::string, ByteOrder>;
 
 // Reads the children of root's first "constant" child into table with
 // insert-or-assign: a child's "target", else its "gain", under its own name;
