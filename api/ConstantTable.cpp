@@ -1,31 +1,10 @@
 #include "ConstantTable.h"
 
-#include <cstdint>
-#include <cstring>
 #include <stdexcept>
 
 #include "XmlElement.h"
 
 namespace Sonalith {
-
-bool ByteOrder::operator()(std::string_view a, std::string_view b) const noexcept {
-    const std::size_t common = a.size() < b.size() ? a.size() : b.size();
-    std::size_t i = 0;
-#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    for (; i + 8 <= common; i += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y)  // the first differing byte decides: make it the most significant
-            return __builtin_bswap64(x) < __builtin_bswap64(y);
-    }
-#endif
-    for (; i < common; ++i) {
-        if (a[i] != b[i])
-            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
-    }
-    return a.size() < b.size();
-}
 
 void buildConstantTable(const Vesk::XmlElement& root, ConstantTable& table) {
     const Vesk::XmlElement* constants = root.findChild("constant");

@@ -2,6 +2,9 @@
 // "frequency" line resolve through.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,7 +21,24 @@ namespace Sonalith {
 // and a call to memcmp for each step of every lookup was most of a lookup.
 struct ByteOrder {
     using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept;
+    bool operator()(std::string_view a, std::string_view b) const noexcept {
+        const std::size_t common = a.size() < b.size() ? a.size() : b.size();
+        std::size_t i = 0;
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        for (; i + 8 <= common; i += 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a.data() + i, 8);
+            std::memcpy(&y, b.data() + i, 8);
+            if (x != y)  // the first differing byte decides: make it the most significant
+                return __builtin_bswap64(x) < __builtin_bswap64(y);
+        }
+#endif
+        for (; i < common; ++i) {
+            if (a[i] != b[i])
+                return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+        }
+        return a.size() < b.size();
+    }
 };
 
 // Keys are unique and ordered byte-wise (as unsigned bytes, shorter first).
