@@ -25,9 +25,9 @@ struct ProfileSpec {
 inline const ProfileSpec kLargeProfiles[] = {{"10000_entries", 10000}, {"100000_entries", 100000}};
 
 // A teardown benchmark times only the teardown but builds a tree before each
-// one: a fixed count, about 500 MB of documents, keeps its run to seconds.
+// one: a fixed count, about 100 MB of documents, keeps its run to seconds.
 inline benchmark::IterationCount teardownIterations(std::size_t documentBytes) {
-    const std::size_t count = std::size_t(500) * 1000 * 1000 / documentBytes;
+    const std::size_t count = std::size_t(100) * 1000 * 1000 / documentBytes;
     return static_cast<benchmark::IterationCount>(count < 5 ? 5 : count);
 }
 
