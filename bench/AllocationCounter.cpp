@@ -1,6 +1,8 @@
 #include "AllocationCounter.h"
 
+#include <dlfcn.h>
 #include <malloc.h>
+#include <sys/mman.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -14,15 +16,22 @@ std::atomic<bool> counting{false};
 std::atomic<std::int64_t> liveBytes{0};
 std::atomic<std::int64_t> peakBytes{0};
 
+void count(std::int64_t bytes) {
+    const std::int64_t now = liveBytes.fetch_add(bytes, std::memory_order_relaxed) + bytes;
+    std::int64_t high = peakBytes.load(std::memory_order_relaxed);
+    while (now > high && !peakBytes.compare_exchange_weak(high, now, std::memory_order_relaxed)) {
+    }
+}
+
+std::int64_t pages(std::size_t length) {
+    return static_cast<std::int64_t>((length + 4095) & ~std::size_t(4095));
+}
+
 void* take(std::size_t size) {
     void* block = std::malloc(size ? size : 1);
     if (!block || !counting.load(std::memory_order_relaxed))
         return block;
-    const auto usable = static_cast<std::int64_t>(malloc_usable_size(block));
-    const std::int64_t now = liveBytes.fetch_add(usable, std::memory_order_relaxed) + usable;
-    std::int64_t high = peakBytes.load(std::memory_order_relaxed);
-    while (now > high && !peakBytes.compare_exchange_weak(high, now, std::memory_order_relaxed)) {
-    }
+    count(static_cast<std::int64_t>(malloc_usable_size(block)));
     return block;
 }
 
@@ -97,4 +106,28 @@ void operator delete(void* block, const std::nothrow_t&) noexcept {
 }
 void operator delete[](void* block, const std::nothrow_t&) noexcept {
     SonalithBench::Allocations::countedFree(block);
+}
+
+// The library maps its large blocks itself (the C heap's own mappings do not
+// come through here), so anonymous mappings count too, by whole pages.
+extern "C" __attribute__((visibility("default"))) void* mmap(void* address, std::size_t length,
+                                                             int protection, int flags, int file,
+                                                             off_t offset) noexcept {
+    using Map = void* (*)(void*, std::size_t, int, int, int, off_t);
+    static const Map next = reinterpret_cast<Map>(dlsym(RTLD_NEXT, "mmap"));
+    void* mapped = next(address, length, protection, flags, file, offset);
+    if (mapped != MAP_FAILED && (flags & MAP_ANONYMOUS) &&
+        SonalithBench::Allocations::counting.load(std::memory_order_relaxed)) {
+        SonalithBench::Allocations::count(SonalithBench::Allocations::pages(length));
+    }
+    return mapped;
+}
+
+extern "C" __attribute__((visibility("default"))) int munmap(void* address,
+                                                             std::size_t length) noexcept {
+    using Unmap = int (*)(void*, std::size_t);
+    static const Unmap next = reinterpret_cast<Unmap>(dlsym(RTLD_NEXT, "munmap"));
+    if (SonalithBench::Allocations::counting.load(std::memory_order_relaxed))
+        SonalithBench::Allocations::count(-SonalithBench::Allocations::pages(length));
+    return next(address, length);
 }

@@ -3,8 +3,9 @@
 // allocator can be pointed at countedAllocate/countedFree, so both libraries
 // are measured the same way: each block counts with its usable size as the C
 // heap reports it, so the heap's rounding and any unused tail of an arena block
-// count too. Outside a counting window the replacements only forward to malloc
-// and free, so that timed benchmarks pay nothing for it.
+// count too; so do anonymous mappings made through mmap, by whole pages (the
+// library maps its largest blocks itself). Outside a counting window the replacements only forward
+// to malloc and free, so that timed benchmarks pay nothing for it.
 #pragma once
 
 #include <cstddef>

@@ -90,6 +90,29 @@ TEST(TreeCopies, ManyAttributesKeepTheirOrder) {
     EXPECT_EQ(root->children().begin()->attributes().size(), 1u);
 }
 
+// Blocks of 4 MiB and more, the arena's own mappings on some systems: a tree
+// spread over several, and one value larger than a block, read back whole.
+TEST(TreeCopies, LargeBlocksHoldTheirElements) {
+    std::string document = "<r>";
+    for (int i = 0; i < 100000; ++i)
+        document += "<e" + std::to_string(i % 97) + " v='" + std::to_string(i) + "'/>\n";
+    const std::string big(5 << 20, 'z');
+    document += "<big v='" + big + "'/></r>";
+    Parser parser(document.data(), document.size());
+    XmlElement::Ptr root = XmlElement::read(parser);
+    ASSERT_EQ(root->childCount(), 100001u);
+    int i = 0;
+    for (const XmlElement& e : root->children()) {
+        if (i == 100000) {
+            EXPECT_EQ(e.findAttribute("v")->value(), big);
+            break;
+        }
+        ASSERT_EQ(e.findAttribute("v")->value(), std::to_string(i));
+        ++i;
+    }
+    EXPECT_EQ(i, 100000);
+}
+
 // Scans that run past the document's last '>' still meet its end.
 TEST(TreeCopies, ScansPastTheLastCloseFailAtTheEnd) {
     const std::vector<std::string> documents = {

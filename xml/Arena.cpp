@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "LargePages.h"
+#include "LargeBlocks.h"
 
 namespace Vesk::detail {
 
@@ -18,8 +18,13 @@ void* Arena::allocateSlow(std::size_t size) {
     // first block, where freeFromFirst expects it.
     const bool dedicated = head_ && size > nextBlock_ / 4;
     const std::size_t blockSize = std::max(size, dedicated ? size : nextBlock_) + kHeader;
-    auto* block = static_cast<Block*>(::operator new(blockSize));
-    adviseLargePages(block, blockSize);
+    auto* block = static_cast<Block*>(mapLargeBlock(blockSize));
+    if (block) {
+        block->mapped = blockSize;
+    } else {
+        block = static_cast<Block*>(::operator new(blockSize));
+        block->mapped = 0;
+    }
     char* data = reinterpret_cast<char*>(block) + kHeader;
     if (!head_) {
         block->next = nullptr;
@@ -39,7 +44,11 @@ void* Arena::allocateSlow(std::size_t size) {
 void Arena::freeBlocks(Block* head) noexcept {
     while (head) {
         Block* next = head->next;
-        ::operator delete(head);
+        if (head->mapped) {
+            unmapLargeBlock(head, head->mapped);
+        } else {
+            ::operator delete(head);
+        }
         head = next;
     }
 }

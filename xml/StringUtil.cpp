@@ -4,7 +4,6 @@
 #include <streambuf>
 
 #include "FileInputStream.h"
-#include "LargePages.h"
 
 namespace Vesk {
 
@@ -19,8 +18,6 @@ std::string StringUtil::readFile(const std::string& path) {
     // that (it may have grown, or not be seekable at all).
     const std::streamoff size = file.pubseekoff(0, std::ios::end, std::ios::in);
     if (size > 0 && file.pubseekpos(0, std::ios::in) == std::streampos(0)) {
-        content.reserve(static_cast<std::size_t>(size));
-        detail::adviseLargePages(&content[0], content.capacity());
         content.resize(static_cast<std::size_t>(size));
         content.resize(static_cast<std::size_t>(file.sgetn(&content[0], size)));
     }
