@@ -21,7 +21,8 @@ void buildConstantTable(const Vesk::XmlElement& root, ConstantTable& table) {
             if (!value)
                 continue;
         }
-        table.insert_or_assign(std::string(key), std::string(value->value()));
+        // Constants are usually written in order: the end is then the place.
+        table.insert_or_assign(table.end(), std::string(key), std::string(value->value()));
     }
 }
 

@@ -3,20 +3,19 @@
 #include <cstring>
 #include <new>
 
-#include "FormatBounded.h"
-
 namespace Sonalith {
 
 OutputBuffer::OutputBuffer() : start_(new char[kInitialCapacity]()), capacity_(kInitialCapacity) {}
 
 void OutputBuffer::appendEntry(const char* name, const char* value) {
     // 64-bit room, so that values of 2 GiB or more cannot wrap it.
-    const std::int64_t nameLength = static_cast<std::int64_t>(std::strlen(name));
+    const std::size_t nameLength = std::strlen(name);
+    const std::size_t valueLength = value ? std::strlen(value) : 0;
     std::int64_t room;
     if (value) {
-        room = nameLength + static_cast<std::int64_t>(std::strlen(value)) + 4;
+        room = static_cast<std::int64_t>(nameLength + valueLength) + 4;
     } else {
-        room = nameLength + (length_ == 0 ? 4 : 5);
+        room = static_cast<std::int64_t>(nameLength) + (length_ == 0 ? 4 : 5);
     }
 
     std::int64_t capacity = capacity_;
@@ -34,14 +33,24 @@ void OutputBuffer::appendEntry(const char* name, const char* value) {
         capacity_ = static_cast<std::int32_t>(capacity);
     }
 
-    // Only the bytes this entry adds are formatted, right after the text.
-    const char* format;
-    if (length_ == 0) {
-        format = value ? "%s=%s" : "%s";
-    } else {
-        format = value ? "\r\n%s=%s" : "\r\n\r\n%s";
+    // Only the bytes this entry adds are written, right after the text: what
+    // formatBounded would write for "%s=%s" or "%s" on an empty text, and for
+    // "\r\n%s=%s" or "\r\n\r\n%s" after one. The room above guarantees the fit.
+    char* const start = start_.get() + length_;
+    char* out = start;
+    if (length_ != 0) {
+        std::memcpy(out, value ? "\r\n" : "\r\n\r\n", value ? 2 : 4);
+        out += value ? 2 : 4;
     }
-    length_ += formatBounded(start_.get() + length_, capacity_ - length_, format, {name, value});
+    std::memcpy(out, name, nameLength);
+    out += nameLength;
+    if (value) {
+        *out++ = '=';
+        std::memcpy(out, value, valueLength);
+        out += valueLength;
+    }
+    *out = '\0';
+    length_ += static_cast<std::int32_t>(out - start);
 }
 
 void freeText(char* text) noexcept {

@@ -2,6 +2,7 @@
 // constant element is read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -56,6 +57,38 @@ TEST(ConstantTable, PriorityAndLastWriterWins) {
                   c.expected)
             << c.constants;
     }
+}
+
+// The order of std::string's compare, also where keys share eight bytes or more.
+TEST(ConstantTable, KeysInByteOrderWhateverTheirLength) {
+    const std::vector<std::string> sorted = {"",
+                                             "A",
+                                             "gain_0017",
+                                             "gain_00170",
+                                             "gain_0017\x01",
+                                             "gain_0023",
+                                             "gain_002",
+                                             "gain_00230",
+                                             "target_0001_long_name",
+                                             "target_0001_long_namf",
+                                             "z",
+                                             "\x7F",
+                                             "\x80",
+                                             "\xC3\xA9t\xC3\xA9",
+                                             "\xFF"};
+    std::vector<std::string> expected = sorted;
+    std::sort(expected.begin(), expected.end());
+    Sonalith::ConstantTable table;
+    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it)
+        table.insert_or_assign(*it, "v");
+    std::vector<std::string> keys;
+    for (const auto& entry : table)
+        keys.push_back(entry.first);
+    EXPECT_EQ(keys, expected);
+    for (const std::string& key : sorted)
+        EXPECT_EQ(Sonalith::lookupConstant(table, key), "v") << key;
+    EXPECT_THROW(Sonalith::lookupConstant(table, "gain_001"), std::out_of_range);
+    EXPECT_THROW(Sonalith::lookupConstant(table, "gain_00171"), std::out_of_range);
 }
 
 TEST(ConstantTable, StrictLookupRaisesForAbsentKeys) {

@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <new>
 
+#include "LargeBlocks.h"
+
 namespace Vesk::detail {
 
+// A tree takes about twice its document's size, so the first block of a small
+// document holds all of its tree.
 Arena::Arena(std::size_t sizeHint)
-    : nextBlock_(std::clamp<std::size_t>(sizeHint, 4096, kMaxBlock)) {}
+    : nextBlock_(std::clamp<std::size_t>(sizeHint / 4 * 9, 4096, kMaxBlock)) {}
 
 void* Arena::allocateSlow(std::size_t size) {
     // A request much larger than a block gets a block of its own, so the rest of
@@ -14,7 +18,13 @@ void* Arena::allocateSlow(std::size_t size) {
     // first block, where freeFromFirst expects it.
     const bool dedicated = head_ && size > nextBlock_ / 4;
     const std::size_t blockSize = std::max(size, dedicated ? size : nextBlock_) + kHeader;
-    auto* block = static_cast<Block*>(::operator new(blockSize));
+    auto* block = static_cast<Block*>(mapLargeBlock(blockSize));
+    if (block) {
+        block->mapped = blockSize;
+    } else {
+        block = static_cast<Block*>(::operator new(blockSize));
+        block->mapped = 0;
+    }
     char* data = reinterpret_cast<char*>(block) + kHeader;
     if (!head_) {
         block->next = nullptr;
@@ -34,7 +44,11 @@ void* Arena::allocateSlow(std::size_t size) {
 void Arena::freeBlocks(Block* head) noexcept {
     while (head) {
         Block* next = head->next;
-        ::operator delete(head);
+        if (head->mapped) {
+            unmapLargeBlock(head, head->mapped);
+        } else {
+            ::operator delete(head);
+        }
         head = next;
     }
 }

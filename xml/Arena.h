@@ -1,6 +1,7 @@
 // Bump allocation for one tree: memory comes in large blocks that are freed
 // together, so building a tree makes few heap calls and destroying it costs one
-// call per block, whatever its depth or number of nodes.
+// call per block, whatever its depth or number of nodes. Blocks come from the
+// general heap, or as mappings of their own when large (LargeBlocks.h).
 //
 // The first allocation is placed right after the first block's header. A tree
 // puts its root there, so the root alone is enough to find and free every block
@@ -43,6 +44,7 @@ class Arena {
   private:
     struct Block {
         Block* next;
+        std::size_t mapped;  // the size of a block of its own mapping (LargeBlocks.h), else 0
     };
     static constexpr std::size_t kHeader = (sizeof(Block) + kAlignment - 1) & ~(kAlignment - 1);
     static constexpr std::size_t kMaxBlock = std::size_t(4) << 20;

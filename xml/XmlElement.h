@@ -31,13 +31,15 @@ class XmlAttribute {
     // As written, colons included; may be empty.
     std::string_view name() const { return {name_, nameLength_}; }
     // The bytes between the quotes: not trimmed, not unescaped.
-    std::string_view value() const { return {name_ + nameLength_ + 1, valueLength_}; }
+    std::string_view value() const { return {name_ + nameLength_ + 2, valueLength_}; }
 
   private:
     friend class detail::TreeBuilder;
     XmlAttribute() = default;
 
-    const char* name_;  // the name and its NUL, then the value and its NUL
+    // The name and its NUL, one more byte, then the value and its NUL: the layout
+    // of name="value" as a document writes it, with NULs for '=' and the last quote.
+    const char* name_;
     std::uint32_t nameLength_;
     std::uint32_t valueLength_;
 };
@@ -69,7 +71,7 @@ class XmlElement {
     // The tag name after its first colon (later colons stay), or the whole tag name.
     std::string_view name() const { return {tag() + nameOffset_, tagLength_ - nameOffset_}; }
     // Trimmed text before the first child or the close tag; text after a child is not kept.
-    std::string_view text() const { return {tag() + tagLength_ + 1, textLength_}; }
+    std::string_view text() const { return {tag() + textOffset_, textLength_}; }
 
     class AttributeList {
       public:
@@ -154,12 +156,16 @@ class XmlElement {
         return reinterpret_cast<const char*>(attributeArray() + attributeCount_);
     }
 
-    // The record is followed by attributeCount_ attributes, then the tag name and
-    // its NUL, then the text and its NUL, then the attributes' names and values.
+    // The record is followed by attributeCount_ attributes, then by a copy of the
+    // document's bytes from the tag name to the end of the text (or of the start
+    // tag, when the text is empty) and a NUL. In that copy a NUL ends the tag name,
+    // each attribute's name and value, and the text; the bytes between them are
+    // left as they were and never read.
     XmlElement* firstChild_ = nullptr;
     XmlElement* next_ = nullptr;  // next sibling
     std::uint32_t tagLength_ = 0;
     std::uint32_t nameOffset_ = 0;  // 0, or one past the first colon of the tag name
+    std::uint32_t textOffset_ = 0;  // from the tag name
     std::uint32_t textLength_ = 0;
     std::uint32_t attributeCount_ = 0;
     std::uint32_t childCount_ = 0;

@@ -8,6 +8,7 @@
 
 #include "Arena.h"
 #include "Parser.h"
+#include "Scan.h"
 #include "XmlElement.h"
 
 namespace Vesk {
@@ -39,39 +40,47 @@ struct NameStart {
 };
 constexpr NameStart kNameStart;
 
-std::string_view trimmed(const char* first, const char* last) {
-    while (first != last && Bytes::kSpace.contains(*first))
-        ++first;
-    while (last != first && Bytes::kSpace.contains(last[-1]))
-        --last;
-    return {first, static_cast<std::size_t>(last - first)};
-}
-
 std::uint32_t length32(std::size_t n) {
     return static_cast<std::uint32_t>(n);
 }
 
-char* copyWithNul(char* to, const char* from, std::size_t n) {
-    if (n)
-        std::memcpy(to, from, n);
-    to[n] = '\0';
-    return to + n + 1;
+// Just after the last '>' of [begin, end), or begin when there is none.
+const char* afterLastClose(const char* begin, const char* end) {
+    for (const char* p = end; p != begin; --p) {
+        if (p[-1] == '>')
+            return p;
+    }
+    return begin;
 }
+
+static_assert(Bytes::kTagNameStop.contains('>') && Bytes::kAttributeNameEnd.contains('>') &&
+                  Bytes::kCloseNameEnd.contains('>') && !Bytes::kSpace.contains('>') &&
+                  !Bytes::kBeforeValue.contains('>'),
+              "the last '>' bounds every scan of the reader");
 
 }  // namespace
 
+// The reader works on its own cursor, a local pointer that the compiler can keep
+// in a register, and hands it back to the parser when it is done or fails. Every
+// move fails as the parser's move of the same name would, with the same message
+// and the cursor in the same place.
 class TreeBuilder {
   public:
     explicit TreeBuilder(Parser& parser)
-        : parser_(parser), arena_(static_cast<std::size_t>(parser.end() - parser.current())) {}
+        : parser_(parser),
+          end_(parser.end()),
+          bounded_(afterLastClose(parser.current(), parser.end())),
+          arena_(static_cast<std::size_t>(parser.end() - parser.current())) {}
 
     XmlElement::Ptr build() {
         bool open = false;
-        XmlElement* root = readStartTag(open);
+        const char* p = passNext(parser_.current(), '<');
+        XmlElement* root = readStartTag(p, open);
         if (open) {
             stack_.push_back({root, nullptr});
-            readContent();
+            p = readContent(p);
         }
+        parser_.seek(p);
         arena_.release();
         return XmlElement::Ptr(root);
     }
@@ -88,19 +97,55 @@ class TreeBuilder {
         std::size_t valueLength;
     };
 
-    // The content of the open elements on the stack; the cursor stands just
-    // after the '<' that follows an open element's text or its last child.
-    void readContent() {
-        while (!stack_.empty()) {
-            if (parser_.atEnd() || *parser_.current() != '/') {
+    [[noreturn]] void failAt(const char* p, const char* message) {
+        parser_.seek(p);
+        parser_.fail(message);
+    }
+    [[noreturn]] void failPastEnd() { failAt(end_, "Parse past end of buffer"); }
+
+    // Parser::skipTo followed by Parser::expect: the position after the next byte.
+    const char* passNext(const char* p, char byte) {
+        if (p != end_)
+            p = findByte(p, end_, byte);
+        if (p == end_)
+            failPastEnd();
+        return p + 1;
+    }
+    // Parser::skipToAnyOf, for a set that holds '>'.
+    const char* toAnyOf(const char* p, const ByteSet& set) {
+        if (p < bounded_)
+            return findAnyOfBounded(p, set);
+        p = findAnyOf(p, end_, set);
+        if (p == end_)
+            failPastEnd();
+        return p;
+    }
+    // Parser::skipAnyOf, for a set without '>'.
+    const char* over(const char* p, const ByteSet& set) const {
+        return p < bounded_ ? skipAnyOfBounded(p, set) : skipAnyOf(p, end_, set);
+    }
+    // Parser::expect.
+    const char* expect(const char* p, char byte) {
+        if (p == end_)
+            failPastEnd();
+        if (*p != byte)
+            failAt(p, "Skipping wrong character");
+        return p + 1;
+    }
+
+    // The content of the open elements on the stack, from just after the '<' that
+    // follows an open element's text; returns the position after the root's end.
+    const char* readContent(const char* p) {
+        for (;;) {
+            if (p == end_ || *p != '/') {
                 if (stack_.size() >= XmlElement::kMaxDepth) {
+                    parser_.seek(p);
                     throw XmlElement::Exception("elements nested more than " +
                                                 std::to_string(XmlElement::kMaxDepth) +
                                                 " levels deep");
                 }
-                parser_.seek(parser_.current() - 1);  // back to the child's '<'
                 bool open = false;
-                XmlElement* child = readStartTag(open);
+                XmlElement* child = readStartTag(p, open);
                 Frame& parent = stack_.back();
                 if (parent.lastChild) {
                     parent.lastChild->next_ = child;
@@ -114,150 +159,197 @@ class TreeBuilder {
                     continue;
                 }
             } else {
-                readCloseTag(*stack_.back().element);
+                p = readCloseTag(p, *stack_.back().element);
                 stack_.pop_back();
                 if (stack_.empty())
-                    return;
+                    return p;
             }
             // Whatever stands between an element's end and the next '<' is skipped.
-            parser_.skipTo('<');
-            parser_.expect('<');
+            p = passNext(p, '<');
         }
     }
 
-    // Reads a start tag and the text after it and stores the element. open is set
-    // when the element has content still to read (children and a close tag).
-    XmlElement* readStartTag(bool& open) {
-        Parser& p = parser_;
-        p.skipTo('<');
-        p.expect('<');
+    // Reads a start tag from just after its '<', and the text after it, and stores
+    // the element. open is set when the element has content still to read
+    // (children and a close tag); p then stands after the '<' that ends the text.
+    XmlElement* readStartTag(const char*& p, bool& open) {
         // Declarations, comments and processing instructions, where an element may start.
-        while (!p.atEnd()) {
-            const char c = *p.current();
-            if (c == '!') {
-                p.skipTo('>');
-            } else if (c == '?') {
-                p.advance();
-                p.skipTo('?');
-                p.advance();
+        while (p != end_) {
+            if (*p == '!') {
+                p = findByte(p, end_, '>');
+                if (p == end_)
+                    failPastEnd();
+            } else if (*p == '?') {
+                p = passNext(p + 1, '?');
             } else {
                 break;
             }
-            p.expect('>');
-            p.skipTo('<');
-            p.expect('<');
+            p = expect(p, '>');
+            p = passNext(p, '<');
         }
-        if (p.atEnd() || !kNameStart.member[static_cast<unsigned char>(*p.current())]) {
+        if (p == end_ || !kNameStart.member[static_cast<unsigned char>(*p)]) {
+            parser_.seek(p);
             throw XmlElement::Exception("problem parsing");
         }
 
-        const char* const tag = p.current();
-        const char* const tagEnd = p.skipToAnyOf(Bytes::kTagNameEnd);
-        const void* colon = std::memchr(tag, ':', static_cast<std::size_t>(tagEnd - tag));
-        const std::size_t nameOffset =
-            colon ? static_cast<std::size_t>(static_cast<const char*>(colon) - tag) + 1 : 0;
+        // The tag name, and its first colon on the way.
+        const char* const tag = p;
+        const char* colon = nullptr;
+        for (;;) {
+            p = toAnyOf(p, Bytes::kTagNameStop);
+            if (*p != ':')
+                break;
+            if (!colon)
+                colon = p;
+            ++p;
+        }
+        const char* const tagEnd = p;
+        const std::size_t nameOffset = colon ? static_cast<std::size_t>(colon - tag) + 1 : 0;
 
-        readAttributes();
+        p = readAttributes(p);
 
-        std::string_view text;
+        const char* const tagClose = p;
+        const char* text = p;
+        std::size_t textLength = 0;
         open = false;
-        if (*p.current() == '/') {
-            p.expect('/');
-            p.expect('>');
+        if (*p == '/') {
+            p = expect(p + 1, '>');
         } else {
-            p.expect('>');
-            if (!p.atEnd()) {  // a start tag that ends the document ends its element too
-                const char* const textBegin = p.current();
-                text = trimmed(textBegin, p.skipTo('<'));
-                p.expect('<');
+            ++p;              // the '>'
+            if (p != end_) {  // a start tag that ends the document ends its element too
+                // The text without the white space at its ends.
+                text = over(p, Bytes::kSpace);
+                const char* textEnd = text;
+                if (text == end_ || *text != '<') {
+                    p = passNext(text, '<');
+                    textEnd = p - 1;
+                    while (Bytes::kSpace.contains(textEnd[-1]))
+                        --textEnd;
+                } else {
+                    p = text + 1;
+                }
+                textLength = static_cast<std::size_t>(textEnd - text);
                 open = true;
             }
         }
-        return store(tag, static_cast<std::size_t>(tagEnd - tag), nameOffset, text);
+        return store(tag, static_cast<std::size_t>(tagEnd - tag), nameOffset,
+                     textLength ? text + textLength : tagClose, text, textLength);
     }
 
-    void readAttributes() {
-        Parser& p = parser_;
-        attributes_.clear();
+    PendingAttribute& nextAttribute() {
+        if (attributeCount_ == attributes_.size())
+            attributes_.resize(attributes_.size() * 2 + 8);
+        return attributes_[attributeCount_++];
+    }
+
+    // The attributes of a start tag from the end of its name; returns the position
+    // of the '/' or '>' that ends them.
+    const char* readAttributes(const char* p) {
+        attributeCount_ = 0;
         // The end of the document counts as neither '/' nor '>', so a start tag cut
         // short fails in the name scan below rather than looping.
-        while (p.atEnd() || (*p.current() != '/' && *p.current() != '>')) {
-            p.skipAnyOf(Bytes::kSpace);
-            const char* const name = p.current();
-            const char* const nameEnd = p.skipToAnyOf(Bytes::kAttributeNameEnd);
+        while (p == end_ || (*p != '/' && *p != '>')) {
+            p = over(p, Bytes::kSpace);
+            const char* const name = p;
+            const char* const nameEnd = p = toAnyOf(p, Bytes::kAttributeNameEnd);
             if (*nameEnd != '/' && *nameEnd != '>') {
-                p.skipAnyOf(Bytes::kBeforeValue);
-                if (!p.atEnd() && (*p.current() == '"' || *p.current() == '\'')) {
-                    const char quote = *p.current();
-                    p.advance();
-                    const char* const value = p.current();
-                    const char* const valueEnd = p.skipTo(quote);
-                    p.advance();
-                    attributes_.push_back({name, static_cast<std::size_t>(nameEnd - name), value,
-                                           static_cast<std::size_t>(valueEnd - value)});
+                p = over(p, Bytes::kBeforeValue);
+                if (p != end_ && (*p == '"' || *p == '\'')) {
+                    const char* const value = p + 1;
+                    p = findByte(value, end_, *p);
+                    if (p == end_)
+                        failPastEnd();
+                    // Field by field: a temporary record copied in whole stalls on
+                    // the store-to-load forwarding of its parts.
+                    PendingAttribute& a = nextAttribute();
+                    a.name = name;
+                    a.nameLength = static_cast<std::size_t>(nameEnd - name);
+                    a.value = value;
+                    a.valueLength = static_cast<std::size_t>(p - value);
+                    ++p;  // the closing quote
                 }
                 // Any other byte begins the next pass: an unquoted value reads as a name.
             }
-            p.skipAnyOf(Bytes::kSpace);
+            p = over(p, Bytes::kSpace);
         }
+        return p;
     }
 
-    // Copies one element, its attributes and all its texts into one arena chunk.
+    // Copies one element, its attributes and the document's bytes from tag to
+    // spanEnd into one arena chunk, and puts the NULs in place (see XmlElement).
     XmlElement* store(const char* tag, std::size_t tagLength, std::size_t nameOffset,
-                      std::string_view text) {
-        std::size_t size = sizeof(XmlElement) + attributes_.size() * sizeof(XmlAttribute) +
-                           tagLength + 1 + text.size() + 1;
-        for (const PendingAttribute& a : attributes_)
-            size += a.nameLength + a.valueLength + 2;
+                      const char* spanEnd, const char* text, std::size_t textLength) {
+        const std::size_t count = attributeCount_;
+        const auto spanLength = static_cast<std::size_t>(spanEnd - tag);
+        const std::size_t size = sizeof(XmlElement) + count * sizeof(XmlAttribute) + spanLength + 1;
         char* const chunk = static_cast<char*>(arena_.allocate(Arena::roundUp(size)));
 
         auto* element = new (chunk) XmlElement();
         element->tagLength_ = length32(tagLength);
         element->nameOffset_ = length32(nameOffset);
-        element->textLength_ = length32(text.size());
-        element->attributeCount_ = length32(attributes_.size());
+        element->textOffset_ =
+            length32(textLength ? static_cast<std::size_t>(text - tag) : spanLength);
+        element->textLength_ = length32(textLength);
+        element->attributeCount_ = length32(count);
 
         auto* attribute = reinterpret_cast<XmlAttribute*>(chunk + sizeof(XmlElement));
-        char* bytes = reinterpret_cast<char*>(attribute + attributes_.size());
-        bytes = copyWithNul(bytes, tag, tagLength);
-        bytes = copyWithNul(bytes, text.data(), text.size());
-        for (const PendingAttribute& a : attributes_) {
+        char* const bytes = reinterpret_cast<char*>(attribute + count);
+        std::memcpy(bytes, tag, spanLength);
+        bytes[spanLength] = '\0';
+        bytes[tagLength] = '\0';
+        for (std::size_t i = 0; i != count; ++i) {
+            const PendingAttribute& a = attributes_[i];
             auto* record = new (attribute++) XmlAttribute();
-            record->name_ = bytes;
+            char* const name = bytes + (a.name - tag);
+            record->name_ = name;
             record->nameLength_ = length32(a.nameLength);
             record->valueLength_ = length32(a.valueLength);
-            bytes = copyWithNul(bytes, a.name, a.nameLength);
-            bytes = copyWithNul(bytes, a.value, a.valueLength);
+            name[a.nameLength] = '\0';
+            // The value follows the name's '=' and quote; anything more between
+            // them (white space, several '=') is closed up.
+            char* const value = name + a.nameLength + 2;
+            const char* const written = bytes + (a.value - tag);
+            if (written != value)
+                std::memmove(value, written, a.valueLength);
+            value[a.valueLength] = '\0';
         }
         return element;
     }
 
-    // The close tag of element, then the white space after it.
-    void readCloseTag(const XmlElement& element) {
-        Parser& p = parser_;
-        p.expect('/');
-        const char* const close = p.current();
-        const std::string_view tag(
-            close, static_cast<std::size_t>(p.skipToAnyOf(Bytes::kCloseNameEnd) - close));
-        const std::size_t colon = tag.find(':');
-        const std::string_view closePrefix =
-            colon == std::string_view::npos ? std::string_view() : tag.substr(0, colon);
-        const std::string_view closeName =
-            colon == std::string_view::npos ? tag : tag.substr(colon + 1);
-        if (closePrefix != element.prefix() || closeName != element.name()) {
-            std::string message("expecting close tag for ");
-            message.append(element.prefix()).append(":").append(element.name());
-            message.append(", but found ").append(closePrefix).append(":").append(closeName);
-            throw XmlElement::Exception(std::move(message));
+    // The close tag of element from its '/', then the white space after it.
+    const char* readCloseTag(const char* p, const XmlElement& element) {
+        const char* const close = p + 1;
+        p = toAnyOf(close, Bytes::kCloseNameEnd);
+        const std::string_view tag(close, static_cast<std::size_t>(p - close));
+        // The same bytes split the same way; only a different spelling needs the split.
+        if (tag != std::string_view(element.tag(), element.tagLength_)) {
+            const std::size_t colon = tag.find(':');
+            const std::string_view closePrefix =
+                colon == std::string_view::npos ? std::string_view() : tag.substr(0, colon);
+            const std::string_view closeName =
+                colon == std::string_view::npos ? tag : tag.substr(colon + 1);
+            if (closePrefix != element.prefix() || closeName != element.name()) {
+                parser_.seek(p);
+                std::string message("expecting close tag for ");
+                message.append(element.prefix()).append(":").append(element.name());
+                message.append(", but found ").append(closePrefix).append(":").append(closeName);
+                throw XmlElement::Exception(std::move(message));
+            }
         }
-        p.advance();  // the '>', or the white space that ended the name
-        p.skipAnyOf(Bytes::kSpace);
+        // The '>', or the white space that ended the name.
+        return over(p + 1, Bytes::kSpace);
     }
 
     Parser& parser_;
+    const char* const end_;
+    // Scans from before the document's last '>' need no test for the end: that
+    // '>' stops every name scan (its sets hold '>') and every run of white space
+    // or '=' (their sets do not).
+    const char* const bounded_;
     Arena arena_;
     std::vector<Frame> stack_;
-    std::vector<PendingAttribute> attributes_;
+    std::vector<PendingAttribute> attributes_;  // the first attributeCount_ are in use
+    std::size_t attributeCount_ = 0;
 };
 
 }  // namespace detail

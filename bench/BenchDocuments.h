@@ -1,0 +1,40 @@
+// The documents the benchmarks run on, each made once on first use and kept in
+// memory and in a file of a scratch directory that lives as long as the store.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "TuningDocument.h"
+
+namespace SonalithBench {
+
+struct BenchDocument {
+    std::string bytes;
+    std::string path;  // a file holding exactly bytes
+    ProfileQuery typicalProfile;
+};
+
+class DocumentStore {
+  public:
+    DocumentStore();
+    ~DocumentStore();
+    DocumentStore(const DocumentStore&) = delete;
+    DocumentStore& operator=(const DocumentStore&) = delete;
+
+    // makeTuningDocument(targetBytes), filed under label.
+    const BenchDocument& tuning(const std::string& label, std::size_t targetBytes);
+    // makeLargeProfileDocument(entries), filed under label.
+    const BenchDocument& largeProfile(const std::string& label, std::size_t entries);
+
+  private:
+    const BenchDocument& keep(const std::string& label, TuningDocument document);
+
+    std::filesystem::path directory_;
+    std::map<std::string, std::unique_ptr<BenchDocument>> documents_;
+};
+
+}  // namespace SonalithBench

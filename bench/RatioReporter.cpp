@@ -1,0 +1,144 @@
+#include "RatioReporter.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "Benchmarks.h"
+
+namespace SonalithBench {
+
+namespace {
+
+std::string fixed(double value, const char* format = "%.2f") {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+}  // namespace
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+    ConsoleReporter::ReportRuns(runs);
+    // The median of repetitions when there are any, else the best single run.
+    for (const Run& run : runs) {
+        if (run.error_occurred || run.iterations == 0)
+            continue;
+        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+        if (run.run_type != Run::RT_Iteration && !median)
+            continue;
+        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        Result result{seconds, median, {}};
+        for (const auto& [name, counter] : run.counters)
+            result.counters[name] = counter.value;
+        const std::string& name = run.run_name.function_name;
+        const auto found = results_.find(name);
+        if (found == results_.end() || median ||
+            (!found->second.median && seconds < found->second.seconds)) {
+            results_[name] = std::move(result);
+        }
+    }
+}
+
+const RatioReporter::Result* RatioReporter::find(const std::string& name) const {
+    const auto found = results_.find(name);
+    return found == results_.end() ? nullptr : &found->second;
+}
+
+void RatioReporter::Finalize() {
+    std::ostream& out = GetOutputStream();
+    // Time of the pugixml figure over time of the other: above 1 is faster than pugixml.
+    auto speed = [this](const std::string& ours, const std::string& theirs) -> std::string {
+        const Result* a = find(ours);
+        const Result* b = find(theirs);
+        return a && b ? fixed(b->seconds / a->seconds) : "-";
+    };
+    auto counter = [this](const std::string& name, const char* key) -> std::string {
+        const Result* r = find(name);
+        if (!r)
+            return "-";
+        const auto found = r->counters.find(key);
+        return found == r->counters.end() ? "-" : fixed(found->second);
+    };
+    auto row = [&out](const std::string& title, const std::vector<std::string>& cells) {
+        out << "| " << title;
+        for (const std::string& cell : cells)
+            out << " | " << cell;
+        out << " |\n";
+    };
+
+    out << "\nSpeed as a ratio to pugixml in this run (pugixml's time / the other's time; "
+           "above 1 is faster than pugixml)\n\n";
+    std::vector<std::string> labels;
+    for (const DocumentSpec& spec : kDocuments)
+        labels.push_back(spec.label);
+    row("measured : against pugixml", labels);
+    row("---", std::vector<std::string>(labels.size(), "---:"));
+    auto speedRow = [&](const std::string& title, const std::string& ours,
+                        const std::string& theirs) {
+        std::vector<std::string> cells;
+        for (const std::string& label : labels)
+            cells.push_back(speed(ours + label, theirs + label));
+        row(title, cells);
+    };
+    speedRow("OpenTuningFile + CloseTuningFile : load_file + destruction", "sonalith/open+close/",
+             "pugixml/load_file+destroy/");
+    speedRow("reader from memory : load_buffer", "sonalith/read/", "pugixml/load_buffer/");
+    speedRow("tree teardown : document destruction", "sonalith/teardown/", "pugixml/destroy/");
+    speedRow("tinyxml2 Parse + destruction : load_buffer + destruction", "tinyxml2/parse+destroy/",
+             "pugixml/load_buffer+destroy/");
+    speedRow("RapidXML copy + parse + destruction : load_buffer + destruction",
+             "rapidxml/copy+parse+destroy/", "pugixml/load_buffer+destroy/");
+    speedRow("memchr scan for '<' : load_buffer + destruction", "limit/memchr_scan/",
+             "pugixml/load_buffer+destroy/");
+    speedRow("file read into a std::string : load_file + destruction", "limit/read_file/",
+             "pugixml/load_file+destroy/");
+
+    out << "\nHeap as a multiple of the file size (bytes allocated, counted with the C heap's "
+           "usable size of each block)\n\n";
+    row("measured", labels);
+    row("---", std::vector<std::string>(labels.size(), "---:"));
+    auto memoryRow = [&](const std::string& title, const std::string& who, const char* key) {
+        std::vector<std::string> cells;
+        for (const std::string& label : labels)
+            cells.push_back(counter("memory/" + who + "/" + label, key));
+        row(title, cells);
+    };
+    memoryRow("held by an open handle", "sonalith", "held_x");
+    memoryRow("pugixml: held by a loaded document", "pugixml", "held_x");
+    memoryRow("peak during OpenTuningFile", "sonalith", "peak_x");
+    memoryRow("pugixml: peak during load_file", "pugixml", "peak_x");
+
+    out << "\nRenderers: MB/s of the text returned, and that as a ratio to pugixml's "
+           "load_file MB/s on the same document\n\n";
+    row("renderer / document", {"text MB/s", "ratio"});
+    row("---", {"---:", "---:"});
+    auto renderRow = [&](const std::string& title, const std::string& name,
+                         const std::string& label) {
+        const Result* ours = find(name + label);
+        const Result* theirs = find("pugixml/load_file+destroy/" + label);
+        std::string rate = "-", ratio = "-";
+        if (ours && theirs && ours->counters.count("bytes_per_second") &&
+            theirs->counters.count("bytes_per_second")) {
+            const double a = ours->counters.at("bytes_per_second");
+            const double b = theirs->counters.at("bytes_per_second");
+            rate = fixed(a / 1e6, "%.0f");
+            ratio = fixed(a / b);
+        }
+        row(title + " / " + label, {rate, ratio});
+    };
+    for (const std::string& label : labels)
+        renderRow("ParseSettings", "sonalith/parse_settings/", label);
+    for (const std::string& label : labels)
+        renderRow("ParseTuningData, a typical profile", "sonalith/parse_tuning_data/", label);
+    for (const ProfileSpec& spec : kLargeProfiles)
+        renderRow("ParseTuningData", "sonalith/parse_tuning_data/", spec.label);
+    const Result* small = find("sonalith/parse_tuning_data/" + kLargeProfiles[0].label);
+    const Result* large = find("sonalith/parse_tuning_data/" + kLargeProfiles[1].label);
+    if (small && large) {
+        out << "\nParseTuningData growth: " << kLargeProfiles[1].label << " takes "
+            << fixed(large->seconds / small->seconds) << "x the time of " << kLargeProfiles[0].label
+            << " (linear: 10x)\n";
+    }
+}
+
+}  // namespace SonalithBench

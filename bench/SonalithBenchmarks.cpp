@@ -1,0 +1,119 @@
+// The library's own figures: what a host pays to open and close a tuning file,
+// the reader and the teardown apart, and the two renderers.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+
+#include "Benchmarks.h"
+#include "Parser.h"
+#include "XmlElement.h"
+#include "sonalith.h"
+
+namespace SonalithBench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void countBytes(benchmark::State& state, std::size_t bytes) {
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+
+void openClose(benchmark::State& state, const BenchDocument& document) {
+    for (auto _ : state) {
+        SonalithTuningFile* handle = OpenTuningFile(document.path.c_str());
+        if (!handle)
+            state.SkipWithError("OpenTuningFile failed");
+        benchmark::DoNotOptimize(handle);
+        CloseTuningFile(handle);
+    }
+    countBytes(state, document.bytes.size());
+}
+
+// The reader from memory alone, or the teardown of its tree alone.
+void readTree(benchmark::State& state, const BenchDocument& document, bool timeRead) {
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        Vesk::Parser parser(document.bytes.data(), document.bytes.size());
+        Vesk::XmlElement::Ptr root = Vesk::XmlElement::read(parser);
+        benchmark::DoNotOptimize(root.get());
+        const auto read = Clock::now();
+        root.reset();
+        const auto destroyed = Clock::now();
+        state.SetIterationTime(
+            std::chrono::duration<double>(timeRead ? read - start : destroyed - read).count());
+    }
+    countBytes(state, document.bytes.size());
+}
+
+// A renderer on a handle opened once; bytes processed are the bytes of the text returned.
+template <class Render>
+void renderText(benchmark::State& state, const BenchDocument& document, Render render) {
+    SonalithTuningFile* handle = OpenTuningFile(document.path.c_str());
+    std::size_t length = 0;
+    if (char* text = handle ? render(handle) : nullptr) {
+        length = std::strlen(text);
+        FreeBuffer(text);
+    } else {
+        state.SkipWithError("no text");
+    }
+    for (auto _ : state) {
+        char* text = render(handle);
+        benchmark::DoNotOptimize(text);
+        FreeBuffer(text);
+    }
+    CloseTuningFile(handle);
+    countBytes(state, length);
+}
+
+void parseTuningData(benchmark::State& state, const BenchDocument& document) {
+    const ProfileQuery& q = document.typicalProfile;
+    renderText(state, document, [&q](SonalithTuningFile* handle) {
+        return ParseTuningData(handle, q.endpointType.c_str(), q.operatingMode.c_str(),
+                               q.brand.c_str(), q.model.c_str(), q.profileType.c_str());
+    });
+}
+
+}  // namespace
+
+void registerSonalithBenchmarks(DocumentStore& store) {
+    for (const DocumentSpec& spec : kDocuments) {
+        auto document = [&store, spec]() -> const BenchDocument& {
+            return store.tuning(spec.label, spec.bytes);
+        };
+        const std::string& label = spec.label;
+        benchmark::RegisterBenchmark(("sonalith/open+close/" + label).c_str(),
+                                     [document](benchmark::State& s) { openClose(s, document()); })
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("sonalith/read/" + label).c_str(), [document](
+                                                                             benchmark::State& s) {
+            readTree(s, document(), true);
+        })->UseManualTime();
+        benchmark::RegisterBenchmark(
+            ("sonalith/teardown/" + label).c_str(),
+            [document](benchmark::State& s) { readTree(s, document(), false); })
+            ->UseManualTime()
+            ->Iterations(teardownIterations(spec.bytes));
+        benchmark::RegisterBenchmark(
+            ("sonalith/parse_settings/" + label).c_str(),
+            [document](benchmark::State& s) { renderText(s, document(), ParseSettings); })
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(
+            ("sonalith/parse_tuning_data/" + label).c_str(),
+            [document](benchmark::State& s) { parseTuningData(s, document()); })
+            ->UseRealTime();
+    }
+    for (const ProfileSpec& spec : kLargeProfiles) {
+        auto document = [&store, spec]() -> const BenchDocument& {
+            return store.largeProfile(spec.label, spec.entries);
+        };
+        benchmark::RegisterBenchmark(
+            ("sonalith/parse_tuning_data/" + spec.label).c_str(),
+            [document](benchmark::State& s) { parseTuningData(s, document()); })
+            ->UseRealTime();
+    }
+}
+
+}  // namespace SonalithBench

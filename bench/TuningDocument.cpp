@@ -1,0 +1,164 @@
+#include "TuningDocument.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+namespace SonalithBench {
+
+namespace {
+
+constexpr int kGainConstants = 64;
+constexpr int kTargetConstants = 64;
+constexpr int kSettings = 24;
+constexpr const char* kProfileTypes[] = {"music", "movie", "voice", "game"};
+constexpr const char* kEndpointTypes[] = {"speaker", "headphone", "receiver", "hdmi"};
+constexpr const char* kModes[] = {"normal", "low_power"};
+constexpr const char* kUnits[] = {"dB", "Hz", "ms", "q"};
+
+class Writer {
+  public:
+    explicit Writer(std::size_t reserve) { out_.reserve(reserve + 4096); }
+
+    void line(std::string_view text) {
+        out_.append(static_cast<std::size_t>(depth_) * 2, ' ');
+        out_.append(text);
+        out_ += '\n';
+    }
+    void open(std::string_view text) {
+        line(text);
+        ++depth_;
+    }
+    void close(std::string_view text) {
+        --depth_;
+        line(text);
+    }
+    std::size_t size() const { return out_.size(); }
+    std::string take() { return std::move(out_); }
+
+  private:
+    std::string out_;
+    int depth_ = 0;
+};
+
+// A fixed linear congruential sequence, so that every run writes the same bytes.
+class Sequence {
+  public:
+    std::uint32_t next(std::uint32_t bound) {
+        state_ = state_ * 1664525u + 1013904223u;
+        return (state_ >> 8) % bound;
+    }
+
+  private:
+    std::uint32_t state_ = 20240611u;
+};
+
+template <class... Args>
+std::string format(const char* pattern, Args... args) {
+    char text[256];
+    const int n = std::snprintf(text, sizeof text, pattern, args...);
+    return std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+}
+
+void writeHead(Writer& w) {
+    w.line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    w.line("<!-- Tuning data generated for benchmarks; not a real device. -->");
+    w.open("<device_data>");
+    w.line("<xml_version value=\"3.2\"/>");
+    w.line("<!-- Named constants referenced by preset entries -->");
+    w.open("<constant>");
+    for (int i = 0; i < kGainConstants; ++i)
+        w.line(format("<gain_%04d gain=\"%d.%02d\" unit=\"dB\"/>", i, i % 13 - 6, i * 7 % 100));
+    for (int i = 0; i < kTargetConstants; ++i)
+        w.line(format("<target_%04d target=\"0.%04d\" unit=\"q\"/>", i, 7071 + i * 37));
+    w.line("<rate fs_48000=\"48000\" comment=\"sampling rate\"/>");
+    w.close("</constant>");
+    w.open("<setting>");
+    for (int i = 0; i < kSettings; ++i)
+        w.line(format("<option_%02d_enabled value=\"%s\" scope=\"device\"/>", i,
+                      i % 3 ? "true" : "false"));
+    w.close("</setting>");
+}
+
+void writeEntry(Writer& w, Sequence& s, int index) {
+    const std::uint32_t kind = s.next(8);
+    if (kind < 5) {
+        w.line(format("<eq_band_%02d_gain value=\"%d.%02u\" unit=\"%s\" index=\"%d\"/>",
+                      index % 100, static_cast<int>(s.next(25)) - 12, s.next(100),
+                      kUnits[s.next(4)], index));
+    } else if (kind < 7) {
+        if (kind == 5) {
+            w.line(format("<limiter_%02d_release preset=\"gain_%04u\"/>", index % 100,
+                          s.next(kGainConstants)));
+        } else {
+            w.line(format("<filter_%02d_q preset=\"target_%04u\"/>", index % 100,
+                          s.next(kTargetConstants)));
+        }
+    } else {
+        w.open(format("<band_%02d>", index % 100));
+        w.line(format("<gain preset=\"gain_%04u\" unit=\"dB\"/>", s.next(kGainConstants)));
+        w.line(format("<frequency value=\"%u\" unit=\"Hz\"/>", 20 + s.next(19980)));
+        w.line(format("<q preset=\"target_%04u\" unit=\"q\"/>", s.next(kTargetConstants)));
+        w.close(format("</band_%02d>", index % 100));
+    }
+}
+
+void writeProfile(Writer& w, Sequence& s, const char* type, std::size_t cpEntries,
+                  std::size_t vlldpEntries) {
+    w.open(format("<profile type=\"%s\">", type));
+    w.open("<tuning-cp>");
+    for (std::size_t i = 0; i < cpEntries; ++i)
+        writeEntry(w, s, static_cast<int>(i));
+    w.close("</tuning-cp>");
+    w.open("<tuning-vlldp>");
+    for (std::size_t i = 0; i < vlldpEntries; ++i)
+        writeEntry(w, s, static_cast<int>(i));
+    w.close("</tuning-vlldp>");
+    w.close("</profile>");
+}
+
+ProfileQuery writeEndpoint(Writer& w, Sequence& s, int index) {
+    ProfileQuery query{kEndpointTypes[index % 4], kModes[index / 4 % 2],
+                       format("Brand_%02d", index % 23), format("Model_%05d", index),
+                       kProfileTypes[2]};
+    w.line(format("<!-- endpoint %d -->", index));
+    w.open(format("<endpoint type=\"%s\" operating_mode=\"%s\" brand=\"%s\" model=\"%s\">",
+                  query.endpointType.c_str(), query.operatingMode.c_str(), query.brand.c_str(),
+                  query.model.c_str()));
+    for (const char* type : kProfileTypes)
+        writeProfile(w, s, type, 6 + s.next(5), 3 + s.next(4));
+    w.close("</endpoint>");
+    return query;
+}
+
+}  // namespace
+
+TuningDocument makeTuningDocument(std::size_t targetBytes) {
+    Writer w(targetBytes);
+    Sequence s;
+    writeHead(w);
+    TuningDocument document;
+    for (int i = 0; w.size() < targetBytes; ++i)
+        document.typicalProfile = writeEndpoint(w, s, i);
+    w.close("</device_data>");
+    document.bytes = w.take();
+    return document;
+}
+
+TuningDocument makeLargeProfileDocument(std::size_t entries) {
+    Writer w(entries * 64);
+    Sequence s;
+    writeHead(w);
+    TuningDocument document;
+    document.typicalProfile = {"speaker", "bench", "Brand_Large", "Large", "large"};
+    w.open(
+        "<endpoint type=\"speaker\" operating_mode=\"bench\" brand=\"Brand_Large\" "
+        "model=\"Large\">");
+    writeProfile(w, s, "large", entries - entries / 2, entries / 2);
+    w.close("</endpoint>");
+    w.close("</device_data>");
+    document.bytes = w.take();
+    return document;
+}
+
+}  // namespace SonalithBench
