@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +78,107 @@ std::optional<std::string> take(char* text) {
     std::string copy(text);
     FreeBuffer(text);
     return copy;
+}
+
+struct Criteria {
+    std::string endpointType, operatingMode, brand, model, profileType;
+};
+
+using Table = std::map<std::string, std::string, std::less<>>;
+
+// The constants of a device_data tree, worked out apart from the library.
+Table expectedConstants(const XmlElement& root) {
+    Table table;
+    const XmlElement* constants = root.findChild("constant");
+    if (!constants)
+        return table;
+    for (const XmlElement& c : constants->children()) {
+        if (const Vesk::XmlAttribute* target = c.findAttribute("target")) {
+            table[std::string(c.name())] = std::string(target->value());
+        } else if (const Vesk::XmlAttribute* gain = c.findAttribute("gain")) {
+            table[std::string(c.name())] = std::string(gain->value());
+        } else if (const Vesk::XmlAttribute* rate = c.findAttribute("fs_48000")) {
+            table["frequency"] = std::string(rate->value());
+        }
+    }
+    return table;
+}
+
+bool attributeEquals(const XmlElement& e, const char* name, const std::string& wanted,
+                     bool emptyMatchesAny) {
+    const Vesk::XmlAttribute* a = e.findAttribute(name);
+    return a && ((emptyMatchesAny && wanted.empty()) || a->value() == wanted);
+}
+
+// An entry's value: its first attribute "value", or the constant its first
+// attribute "preset" names; nullopt for a missing constant.
+std::optional<std::string> entryValue(const XmlElement& e, const Table& table) {
+    if (e.attributes().empty())
+        return std::string();
+    const Vesk::XmlAttribute& first = e.attributes()[0];
+    if (first.name() == "value")
+        return cText(first.value());
+    if (first.name() != "preset")
+        return std::string();
+    const auto found = table.find(first.value());
+    if (found == table.end())
+        return std::nullopt;
+    return cText(found->second);
+}
+
+// The tuning text for the criteria, worked out apart from the renderers.
+std::optional<std::string> expectedTuning(const XmlElement& root, const Criteria& c) {
+    const Table table = expectedConstants(root);
+    const XmlElement* selected = nullptr;
+    for (const XmlElement& endpoint : root.children()) {
+        if (selected)
+            break;
+        if (endpoint.name() != "endpoint" ||
+            !attributeEquals(endpoint, "type", c.endpointType, false) ||
+            !attributeEquals(endpoint, "operating_mode", c.operatingMode, true) ||
+            !attributeEquals(endpoint, "brand", c.brand, true) ||
+            !attributeEquals(endpoint, "model", c.model, true))
+            continue;
+        for (const XmlElement& profile : endpoint.children()) {
+            if (profile.name() == "profile" &&
+                attributeEquals(profile, "type", c.profileType, false)) {
+                selected = &profile;
+                break;
+            }
+        }
+    }
+    if (!selected)
+        return std::nullopt;
+    const auto frequency = table.find("frequency");
+    if (frequency == table.end())
+        return std::nullopt;
+    std::string text = "frequency=" + cText(frequency->second);
+    for (const char* blockName : {"tuning-cp", "tuning-vlldp"}) {
+        const XmlElement* block = selected->findChild(blockName);
+        if (!block)
+            continue;
+        text += std::string("\r\n\r\n[") + blockName + "] :";
+        for (const XmlElement& entry : block->children()) {
+            std::string value;
+            if (entry.childCount() == 0) {
+                const auto v = entryValue(entry, table);
+                if (!v)
+                    return std::nullopt;
+                value = *v;
+            } else {
+                std::string items;
+                for (const XmlElement& item : entry.children()) {
+                    const auto v = entryValue(item, table);
+                    if (!v)
+                        return std::nullopt;
+                    items += "[" + std::string(item.name()) + ":" + *v + "]";
+                }
+                value = cText(items);
+            }
+            text += "\r\n" + cText(entry.name()) + "=" + value;
+        }
+    }
+    return text;
 }
 
 // The settings text of a device_data tree: a line "name=value" per child of
@@ -164,10 +267,6 @@ void checkHeaderQueries(const std::string& path, const XmlElement* deviceData) {
     GetBrandAndModel(path.c_str(), nullptr, 16, nullptr, 16);
 }
 
-struct Criteria {
-    std::string endpointType, operatingMode, brand, model, profileType;
-};
-
 // Criteria that name the document's own endpoints and profiles, and near misses
 // of them: criteria left open, one byte more, one byte less, another letter case.
 std::vector<Criteria> criteriaFor(const XmlElement& root) {
@@ -217,8 +316,8 @@ void checkRenderers(SonalithTuningFile* handle, const XmlElement& root) {
             take(ParseTuningData(handle, c.endpointType.c_str(), c.operatingMode.c_str(),
                                  c.brand.c_str(), c.model.c_str(), c.profileType.c_str()));
         check(tuningFile || !once, "ParseTuningData refuses a root other than device_data");
-        check(!once || once->compare(0, 10, "frequency=") == 0,
-              "a tuning text begins with its frequency line");
+        check(!tuningFile || once == expectedTuning(root, c),
+              "ParseTuningData selects and renders the profile");
         const auto twice =
             take(ParseTuningData(handle, c.endpointType.c_str(), c.operatingMode.c_str(),
                                  c.brand.c_str(), c.model.c_str(), c.profileType.c_str()));
