@@ -301,6 +301,13 @@ std::vector<Criteria> criteriaFor(const XmlElement& root) {
             all.push_back(otherCase);
         }
     }
+    // The host passes C strings: a criterion ends at its first NUL (a space
+    // whose case was flipped is one).
+    for (Criteria& c : all) {
+        for (std::string* s :
+             {&c.endpointType, &c.operatingMode, &c.brand, &c.model, &c.profileType})
+            *s = cText(*s);
+    }
     return all;
 }
 
