@@ -146,6 +146,31 @@ TEST_F(AllocationFailure, ParseTuningData) {
     CloseTuningFile(handle);
 }
 
+// The failure paths allocate too (the reader's messages): a bad document must
+// give null and leave nothing behind whichever allocation fails on the way.
+TEST_F(AllocationFailure, OpenTuningFileOnBadDocuments) {
+    const std::string file = testing_sample::tuningFile();
+    const std::string bad[] = {
+        file.substr(0, file.size() - 20),                     // cut short
+        file.substr(0, file.find("</endpoint>")) + "</end>",  // a close tag that does not match
+        "<device_data><a/ ></device_data>",                   // a '/' without its '>'
+    };
+    std::int64_t points = 0;
+    for (const std::string& document : bad) {
+        const std::string path = dir_.write("bad.xml", document);
+        points += failEachAllocation(
+            "OpenTuningFile on " + document.substr(document.size() - 12),
+            [&]() -> Result {
+                SonalithTuningFile* handle = OpenTuningFile(path.c_str());
+                testing_alloc::disarm();
+                CloseTuningFile(handle);
+                return handle ? Result("a handle") : std::nullopt;
+            },
+            std::nullopt);
+    }
+    count("OpenTuningFile on bad documents", points);
+}
+
 // A host buffer as the call left it: nullopt while it still holds what the host
 // put there.
 Result hostBuffer(const char (&buffer)[64]) {
