@@ -1,8 +1,8 @@
 // The seven exports on arbitrary bytes written to a file. The reader's own tree
 // of the same bytes is the oracle for what the exports may return: a handle
 // exactly when the reader succeeds, header values exactly as the tree holds
-// them (cut at a NUL, or the empty string when they do not fit), and texts that
-// keep the format every returned text has.
+// them (cut at a NUL, or the empty string when they do not fit), and settings
+// and tuning texts as worked out from the tree apart from the renderers.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
