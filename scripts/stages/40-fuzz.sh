@@ -55,7 +55,7 @@ fi
 failed=0
 for name in "${harnesses[@]}"; do
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log")
-    coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$work/$name.log" | tail -n 1)
+    coverage=$(grep -o "cov: [0-9]* ft: [0-9]*" "$work/$name.log" | tail -n 1 || true)
     echo "$name: ${runs:-?} runs in ${seconds} s, ${coverage:-no coverage line}"
     if [ "${status[$name]}" -ne 0 ]; then
         failed=1
