@@ -3,6 +3,7 @@
 // once broke the library stays a test after the fault is fixed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,7 +21,9 @@ void replayDirectory(const std::filesystem::path& directory, std::size_t atLeast
         std::ifstream in(entry.path(), std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(in),
                                 std::istreambuf_iterator<char>()};
-        SCOPED_TRACE(entry.path().string());
+        // A broken check aborts the program: name the input first.
+        std::printf("replaying %s\n", entry.path().string().c_str());
+        std::fflush(stdout);
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
         SonalithFuzz::exerciseReader(data, bytes.size());
         SonalithFuzz::exerciseInterface(data, bytes.size());
