@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Each libFuzzer harness for a bounded time (SONALITH_FUZZ_SECONDS, 60 by
+# default) from the seed corpus; any finding (crash, sanitizer report, leak,
+# timeout, out of memory) fails the stage and leaves the input in build/fuzz/run.
+set -euo pipefail
+cd "$SONALITH_ROOT"
+seconds="${SONALITH_FUZZ_SECONDS:-60}"
+harnesses=(fuzz_reader fuzz_interface)
+
+probe=$(mktemp -d)
+echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+    >"$probe/probe.cpp"
+if ! clang++-14 -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$probe/probe" \
+    >/dev/null 2>&1; then
+    rm -rf "$probe"
+    echo "skipped: clang++-14 with libFuzzer is missing (apt-get install clang-14 libclang-rt-14-dev)"
+    exit 0
+fi
+rm -rf "$probe"
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$SONALITH_JOBS"
+
+work=build/fuzz/run
+rm -rf "$work"
+mkdir -p "$work"
+
+fuzz() {
+    local name=$1
+    mkdir -p "$work/$name-corpus"
+    "build/fuzz/bin/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+        -dict=fuzz/xml.dict -artifact_prefix="$work/$name-" -print_final_stats=1 \
+        "$work/$name-corpus" fuzz/corpus >"$work/$name.log" 2>&1
+}
+
+# Both at once when there are two cores for them.
+declare -A status
+if [ "$SONALITH_JOBS" -ge 2 ]; then
+    declare -A pids
+    for name in "${harnesses[@]}"; do
+        fuzz "$name" &
+        pids[$name]=$!
+    done
+    for name in "${harnesses[@]}"; do
+        status[$name]=0
+        wait "${pids[$name]}" || status[$name]=$?
+    done
+else
+    for name in "${harnesses[@]}"; do
+        status[$name]=0
+        fuzz "$name" || status[$name]=$?
+    done
+fi
+
+failed=0
+for name in "${harnesses[@]}"; do
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log")
+    coverage=$(grep -o "cov: [0-9]* ft: [0-9]*" "$work/$name.log" | tail -n 1 || true)
+    echo "$name: ${runs:-?} runs in ${seconds} s, ${coverage:-no coverage line}"
+    if [ "${status[$name]}" -ne 0 ]; then
+        failed=1
+        echo "$name: FINDING (exit ${status[$name]}); the log ends:"
+        tail -n 40 "$work/$name.log"
+        echo "inputs: $(ls "$work" | grep -E "^$name-(crash|leak|timeout|oom|slow-unit)-" || true)"
+        echo "keep the input in tests/regressions/ with the fix"
+    fi
+done
+exit "$failed"

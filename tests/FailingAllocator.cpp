@@ -1,0 +1,102 @@
+#include "FailingAllocator.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace testing_alloc {
+
+namespace {
+
+std::atomic<std::int64_t> live{0};
+std::atomic<std::int64_t> toFail{0};  // 0: nothing fails
+std::atomic<std::int64_t> seen{0};
+std::atomic<std::int64_t> failed{0};
+std::atomic<std::size_t> largest{0};
+
+void* allocate(std::size_t size) noexcept {
+    if (toFail.load(std::memory_order_relaxed) != 0 &&
+        seen.fetch_add(1, std::memory_order_relaxed) + 1 ==
+            toFail.load(std::memory_order_relaxed)) {
+        failed.fetch_add(1, std::memory_order_relaxed);
+        return nullptr;
+    }
+    std::size_t was = largest.load(std::memory_order_relaxed);
+    while (size > was && !largest.compare_exchange_weak(was, size, std::memory_order_relaxed)) {
+    }
+    void* p = std::malloc(size ? size : 1);
+    if (p)
+        live.fetch_add(1, std::memory_order_relaxed);
+    return p;
+}
+
+void release(void* p) noexcept {
+    if (!p)
+        return;
+    live.fetch_sub(1, std::memory_order_relaxed);
+    std::free(p);
+}
+
+}  // namespace
+
+std::int64_t liveAllocations() {
+    return live.load();
+}
+
+std::size_t largestAllocation() {
+    return largest.load();
+}
+
+void resetLargest() {
+    largest = 0;
+}
+
+void failAt(std::int64_t k) {
+    seen = 0;
+    failed = 0;
+    toFail = k;
+}
+
+std::int64_t disarm() {
+    toFail = 0;
+    return failed.load();
+}
+
+}  // namespace testing_alloc
+
+// The over-aligned forms are left to the runtime: nothing here allocates with
+// an alignment above that of operator new.
+void* operator new(std::size_t size) {
+    if (void* p = testing_alloc::allocate(size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = testing_alloc::allocate(size))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return testing_alloc::allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return testing_alloc::allocate(size);
+}
+void operator delete(void* p) noexcept {
+    testing_alloc::release(p);
+}
+void operator delete[](void* p) noexcept {
+    testing_alloc::release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    testing_alloc::release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    testing_alloc::release(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    testing_alloc::release(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    testing_alloc::release(p);
+}

@@ -1,0 +1,43 @@
+// Replays every kept fuzz input (tests/regressions) and every seed of the fuzz
+// corpus through both harnesses' checks, in the ordinary build: an input that
+// once broke the library stays a test after the fault is fixed.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "FuzzTargets.h"
+
+namespace {
+
+void replayDirectory(const std::filesystem::path& directory, std::size_t atLeast) {
+    std::size_t replayed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".md")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        // A broken check aborts the program: name the input first.
+        std::printf("replaying %s\n", entry.path().string().c_str());
+        std::fflush(stdout);
+        const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        SonalithFuzz::exerciseReader(data, bytes.size());
+        SonalithFuzz::exerciseInterface(data, bytes.size());
+        ++replayed;
+    }
+    EXPECT_GE(replayed, atLeast) << directory;
+}
+
+TEST(Regressions, KeptFuzzInputs) {
+    replayDirectory(SONALITH_REGRESSIONS, 0);
+}
+
+TEST(Regressions, SeedCorpus) {
+    replayDirectory(SONALITH_FUZZ_CORPUS, 10);
+}
+
+}  // namespace
