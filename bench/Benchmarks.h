@@ -12,11 +12,11 @@
 namespace SonalithBench {
 
 // The documents the tables are built for; each is made on first use.
-struct DocumentSpec {
+struct DocumentKind {
     std::string label;
     std::size_t bytes;
 };
-inline const DocumentSpec kDocuments[] = {
+inline const DocumentKind kDocuments[] = {
     {"50KB", 50 * 1000}, {"5MB", 5 * 1000 * 1000}, {"50MB", 50 * 1000 * 1000}};
 struct ProfileSpec {
     std::string label;

@@ -63,16 +63,16 @@ void pugixmlMemory(benchmark::State& state, const BenchDocument& document) {
 }  // namespace
 
 void registerMemoryBenchmarks(DocumentStore& store) {
-    for (const DocumentSpec& spec : kDocuments) {
-        auto document = [&store, spec]() -> const BenchDocument& {
-            return store.tuning(spec.label, spec.bytes);
+    for (const DocumentKind& kind : kDocuments) {
+        auto document = [&store, kind]() -> const BenchDocument& {
+            return store.tuning(kind.label, kind.bytes);
         };
         benchmark::RegisterBenchmark(
-            ("memory/sonalith/" + spec.label).c_str(),
+            ("memory/sonalith/" + kind.label).c_str(),
             [document](benchmark::State& s) { sonalithMemory(s, document()); })
             ->Iterations(1);
         benchmark::RegisterBenchmark(
-            ("memory/pugixml/" + spec.label).c_str(),
+            ("memory/pugixml/" + kind.label).c_str(),
             [document](benchmark::State& s) { pugixmlMemory(s, document()); })
             ->Iterations(1);
     }

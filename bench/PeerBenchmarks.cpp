@@ -115,11 +115,11 @@ void readFile(benchmark::State& state, const BenchDocument& document) {
 }  // namespace
 
 void registerPeerBenchmarks(DocumentStore& store) {
-    for (const DocumentSpec& spec : kDocuments) {
-        auto document = [&store, spec]() -> const BenchDocument& {
-            return store.tuning(spec.label, spec.bytes);
+    for (const DocumentKind& kind : kDocuments) {
+        auto document = [&store, kind]() -> const BenchDocument& {
+            return store.tuning(kind.label, kind.bytes);
         };
-        const std::string& label = spec.label;
+        const std::string& label = kind.label;
         benchmark::RegisterBenchmark(
             ("pugixml/load_file+destroy/" + label).c_str(),
             [document](benchmark::State& s) { pugiLoadFile(s, document()); })
@@ -136,7 +136,7 @@ void registerPeerBenchmarks(DocumentStore& store) {
             ("pugixml/destroy/" + label).c_str(),
             [document](benchmark::State& s) { pugiLoadBuffer(s, document(), false); })
             ->UseManualTime()
-            ->Iterations(teardownIterations(spec.bytes));
+            ->Iterations(teardownIterations(kind.bytes));
         benchmark::RegisterBenchmark(
             ("tinyxml2/parse+destroy/" + label).c_str(),
             [document](benchmark::State& s) { tinyxml2Parse(s, document()); })
@@ -152,12 +152,12 @@ void registerPeerBenchmarks(DocumentStore& store) {
                                      [document](benchmark::State& s) { readFile(s, document()); })
             ->UseRealTime();
     }
-    for (const ProfileSpec& spec : kLargeProfiles) {
-        auto document = [&store, spec]() -> const BenchDocument& {
-            return store.largeProfile(spec.label, spec.entries);
+    for (const ProfileSpec& kind : kLargeProfiles) {
+        auto document = [&store, kind]() -> const BenchDocument& {
+            return store.largeProfile(kind.label, kind.entries);
         };
         benchmark::RegisterBenchmark(
-            ("pugixml/load_file+destroy/" + spec.label).c_str(),
+            ("pugixml/load_file+destroy/" + kind.label).c_str(),
             [document](benchmark::State& s) { pugiLoadFile(s, document()); })
             ->UseRealTime();
     }

@@ -69,8 +69,8 @@ void RatioReporter::Finalize() {
     out << "\nSpeed as a ratio to pugixml in this run (pugixml's time / the other's time; "
            "above 1 is faster than pugixml)\n\n";
     std::vector<std::string> labels;
-    for (const DocumentSpec& spec : kDocuments)
-        labels.push_back(spec.label);
+    for (const DocumentKind& kind : kDocuments)
+        labels.push_back(kind.label);
     row("measured : against pugixml", labels);
     row("---", std::vector<std::string>(labels.size(), "---:"));
     auto speedRow = [&](const std::string& title, const std::string& ours,
@@ -130,8 +130,8 @@ void RatioReporter::Finalize() {
         renderRow("ParseSettings", "sonalith/parse_settings/", label);
     for (const std::string& label : labels)
         renderRow("ParseTuningData, a typical profile", "sonalith/parse_tuning_data/", label);
-    for (const ProfileSpec& spec : kLargeProfiles)
-        renderRow("ParseTuningData", "sonalith/parse_tuning_data/", spec.label);
+    for (const ProfileSpec& kind : kLargeProfiles)
+        renderRow("ParseTuningData", "sonalith/parse_tuning_data/", kind.label);
     const Result* small = find("sonalith/parse_tuning_data/" + kLargeProfiles[0].label);
     const Result* large = find("sonalith/parse_tuning_data/" + kLargeProfiles[1].label);
     if (small && large) {

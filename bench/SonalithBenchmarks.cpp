@@ -79,11 +79,11 @@ void parseTuningData(benchmark::State& state, const BenchDocument& document) {
 }  // namespace
 
 void registerSonalithBenchmarks(DocumentStore& store) {
-    for (const DocumentSpec& spec : kDocuments) {
-        auto document = [&store, spec]() -> const BenchDocument& {
-            return store.tuning(spec.label, spec.bytes);
+    for (const DocumentKind& kind : kDocuments) {
+        auto document = [&store, kind]() -> const BenchDocument& {
+            return store.tuning(kind.label, kind.bytes);
         };
-        const std::string& label = spec.label;
+        const std::string& label = kind.label;
         benchmark::RegisterBenchmark(("sonalith/open+close/" + label).c_str(),
                                      [document](benchmark::State& s) { openClose(s, document()); })
             ->UseRealTime();
@@ -95,7 +95,7 @@ void registerSonalithBenchmarks(DocumentStore& store) {
             ("sonalith/teardown/" + label).c_str(),
             [document](benchmark::State& s) { readTree(s, document(), false); })
             ->UseManualTime()
-            ->Iterations(teardownIterations(spec.bytes));
+            ->Iterations(teardownIterations(kind.bytes));
         benchmark::RegisterBenchmark(
             ("sonalith/parse_settings/" + label).c_str(),
             [document](benchmark::State& s) { renderText(s, document(), ParseSettings); })
@@ -105,12 +105,12 @@ void registerSonalithBenchmarks(DocumentStore& store) {
             [document](benchmark::State& s) { parseTuningData(s, document()); })
             ->UseRealTime();
     }
-    for (const ProfileSpec& spec : kLargeProfiles) {
-        auto document = [&store, spec]() -> const BenchDocument& {
-            return store.largeProfile(spec.label, spec.entries);
+    for (const ProfileSpec& kind : kLargeProfiles) {
+        auto document = [&store, kind]() -> const BenchDocument& {
+            return store.largeProfile(kind.label, kind.entries);
         };
         benchmark::RegisterBenchmark(
-            ("sonalith/parse_tuning_data/" + spec.label).c_str(),
+            ("sonalith/parse_tuning_data/" + kind.label).c_str(),
             [document](benchmark::State& s) { parseTuningData(s, document()); })
             ->UseRealTime();
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "Constants.h"
+#include "ConstantTable.h"
 #include "Messages.h"
 
 namespace Sonalith::Tool {
@@ -49,7 +49,8 @@ Inventory takeInventory(const XmlElement& root) {
         }
         inventory.endpoints.push_back(std::move(endpoint));
     }
-    const Constants constants = constantsOf(root);
+    ConstantTable constants;
+    buildConstantTable(root, constants);
     inventory.constantCount = constants.size();
     if (const auto found = constants.find("frequency"); found != constants.end())
         inventory.frequency = found->second;

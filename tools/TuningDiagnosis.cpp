@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Constants.h"
+#include "ConstantTable.h"
 #include "Messages.h"
 
 namespace Sonalith::Tool {
@@ -35,7 +35,7 @@ const Vesk::XmlAttribute* presetOf(const XmlElement& element) {
 }
 
 // The first preset, in rendering order, that names no constant.
-std::string missingPreset(const XmlElement& profile, const Constants& constants) {
+std::string missingPreset(const XmlElement& profile, const ConstantTable& constants) {
     for (const char* blockName : {"tuning-cp", "tuning-vlldp"}) {
         const XmlElement* block = profile.findChild(blockName);
         if (!block)
@@ -112,7 +112,8 @@ std::string whyNoTuning(const XmlElement& root, const TuningQuery& query) {
                quoted(query.profileType);
 
     const std::string found = "profile " + quoted(query.profileType) + " found, but ";
-    const Constants constants = constantsOf(root);
+    ConstantTable constants;
+    buildConstantTable(root, constants);
     if (constants.find("frequency") == constants.end())
         return found +
                "no constant gives \"frequency\" (a child of constant with fs_48000 and "
