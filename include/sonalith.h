@@ -48,6 +48,7 @@
 #include <stdint.h>
 
 /* How the seven functions are exported and called, for every build and host. */
+/* clang-format off */
 #if defined(_WIN32)
 #  if defined(SONALITH_BUILDING)
 #    define SONALITH_API __declspec(dllexport)
@@ -63,6 +64,7 @@
 #  endif
 #  define SONALITH_CALL
 #endif
+/* clang-format on */
 
 #ifdef __cplusplus
 extern "C" {
