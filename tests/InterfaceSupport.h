@@ -32,6 +32,21 @@ class Handle {
     SonalithTuningFile* handle_;
 };
 
+// The five strings ParseTuningData selects by.
+struct Criteria {
+    const char* endpointType;
+    const char* operatingMode;
+    const char* brand;
+    const char* model;
+    const char* profileType;
+};
+
+// ParseTuningData on handle with c, the text freed as a host must.
+inline std::optional<std::string> tuningText(SonalithTuningFile* handle, const Criteria& c) {
+    return take(
+        ParseTuningData(handle, c.endpointType, c.operatingMode, c.brand, c.model, c.profileType));
+}
+
 // A tuning file whose root device_data holds body.
 inline std::string deviceData(const std::string& body) {
     return "<?xml version=\"1.0\"?>\r\n<device_data>" + body + "</device_data>\r\n";

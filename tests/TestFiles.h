@@ -9,6 +9,18 @@
 
 namespace testing_files {
 
+// Malformed UTF-8, each refused as a file name: what the Windows conversion
+// with MB_ERR_INVALID_CHARS refuses.
+inline constexpr const char* kMalformedUtf8[] = {
+    "\xC3",              // truncated
+    "\xC0\xAF",          // overlong '/'
+    "\xE0\x80\xAF",      // overlong
+    "\xED\xA0\x80",      // surrogate
+    "\xF4\x90\x80\x80",  // above U+10FFFF
+    "\xFF",
+    "\x80",
+};
+
 class ScratchDir {
   public:
     ScratchDir() {

@@ -9,25 +9,18 @@
 namespace {
 
 using testing_files::ScratchDir;
+using testing_host::Criteria;
 using testing_host::deviceData;
 using testing_host::Handle;
 using testing_host::take;
-
-struct Criteria {
-    const char* endpointType;
-    const char* operatingMode;
-    const char* brand;
-    const char* model;
-    const char* profileType;
-};
+using testing_host::tuningText;
 
 class Tuning : public ::testing::Test {
   protected:
     std::optional<std::string> tuning(const std::string& body, const Criteria& c) {
         Handle h(dir_.write("tuning.xml", deviceData(body)));
         EXPECT_TRUE(h);
-        return take(ParseTuningData(h.get(), c.endpointType, c.operatingMode, c.brand, c.model,
-                                    c.profileType));
+        return tuningText(h.get(), c);
     }
     ScratchDir dir_;
 };

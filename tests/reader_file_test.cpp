@@ -66,16 +66,7 @@ TEST(ReadFile, UsesThePathUpToItsFirstNul) {
 
 TEST(ReadFile, RefusesInvalidUtf8Paths) {
     ScratchDir dir;
-    const char* invalid[] = {
-        "\xC3",              // truncated
-        "\xC0\xAF",          // overlong '/'
-        "\xE0\x80\xAF",      // overlong
-        "\xED\xA0\x80",      // surrogate
-        "\xF4\x90\x80\x80",  // above U+10FFFF
-        "\xFF",
-        "\x80",
-    };
-    for (const char* bad : invalid) {
+    for (const char* bad : testing_files::kMalformedUtf8) {
         const std::string path = dir.file(std::string("x") + bad);
 #ifndef _WIN32
         // Such a name can exist on Linux: it must still be refused.

@@ -15,18 +15,11 @@
 namespace {
 
 using testing_files::ScratchDir;
+using testing_host::Criteria;
 using testing_host::Handle;
 using testing_host::take;
 
-struct Query {
-    const char* endpointType;
-    const char* operatingMode;
-    const char* brand;
-    const char* model;
-    const char* profileType;
-};
-
-const Query kQueries[] = {
+const Criteria kQueries[] = {
     {"speaker", "normal", "Acme", "X1", "music"},
     {"speaker", "", "", "", "voice"},
     {"headset", "", "Acme", "H2", "music"},
@@ -36,7 +29,7 @@ const Query kQueries[] = {
 char* render(const Handle& h, std::size_t i) {
     if (i % 5 == 4)
         return ParseSettings(h.get());
-    const Query& q = kQueries[i % 5];
+    const Criteria& q = kQueries[i % 5];
     return ParseTuningData(h.get(), q.endpointType, q.operatingMode, q.brand, q.model,
                            q.profileType);
 }

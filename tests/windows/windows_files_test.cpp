@@ -137,16 +137,7 @@ TEST(WindowsFiles, OpensNamesMadeThroughTheWideCharacterInterface) {
 
 TEST(WindowsFiles, RefusesMalformedNamesEvenWhereALenientConversionNamesAFile) {
     ScratchDir dir;
-    const char* malformed[] = {
-        "\xC3",              // truncated
-        "\xC0\xAF",          // overlong '/'
-        "\xE0\x80\xAF",      // overlong
-        "\xED\xA0\x80",      // surrogate
-        "\xF4\x90\x80\x80",  // above U+10FFFF
-        "\xFF",
-        "\x80",
-    };
-    for (const char* bad : malformed) {
+    for (const char* bad : testing_files::kMalformedUtf8) {
         const std::string path = dir.file(std::string("x") + bad + ".xml");
         // The file that replacing the bad bytes would lead to exists.
         const std::wstring lenient = utf16(path);
