@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace testing_files {
@@ -25,7 +26,10 @@ class ScratchDir {
   public:
     ScratchDir() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("sonalith-") + info->test_suite_name() + "-" + info->name();
+        // A random part keeps test runs at the same time (two builds, two
+        // checkouts) out of each other's files.
+        std::string name = std::string("sonalith-") + info->test_suite_name() + "-" + info->name() +
+                           "-" + std::to_string(std::random_device()());
         for (char& c : name) {
             if (c == '/')
                 c = '_';
