@@ -20,7 +20,9 @@
 namespace Vesk {
 
 class Parser;
+class ReadObserver;
 namespace detail {
+template <bool kObserved>
 class TreeBuilder;
 }
 
@@ -34,6 +36,7 @@ class XmlAttribute {
     std::string_view value() const { return {name_ + nameLength_ + 2, valueLength_}; }
 
   private:
+    template <bool>
     friend class detail::TreeBuilder;
     XmlAttribute() = default;
 
@@ -64,6 +67,8 @@ class XmlElement {
     // Elements nest at most kMaxDepth levels deep (the root is level 1): hosts
     // walk the tree recursively, and an unbounded depth is a trivial attack.
     static Ptr read(Parser& parser);
+    // The same reading, reporting to observer what it reads and passes over.
+    static Ptr read(Parser& parser, ReadObserver& observer);
     static constexpr std::size_t kMaxDepth = 1000;
 
     // The tag name before its first colon; empty when it has none.
@@ -145,6 +150,7 @@ class XmlElement {
     XmlElement& operator=(const XmlElement&) = delete;
 
   private:
+    template <bool>
     friend class detail::TreeBuilder;
     XmlElement() = default;
 

@@ -8,6 +8,7 @@
 
 #include "Arena.h"
 #include "Parser.h"
+#include "ReadObserver.h"
 #include "Scan.h"
 #include "XmlElement.h"
 
@@ -64,21 +65,28 @@ static_assert(Bytes::kTagNameStop.contains('>') && Bytes::kAttributeNameEnd.cont
 // in a register, and hands it back to the parser when it is done or fails. Every
 // move fails as the parser's move of the same name would, with the same message
 // and the cursor in the same place.
+//
+// kObserved builds the reader that reports to a ReadObserver; without it every
+// report compiles to nothing.
+template <bool kObserved>
 class TreeBuilder {
   public:
-    explicit TreeBuilder(Parser& parser)
+    TreeBuilder(Parser& parser, ReadObserver* observer)
         : parser_(parser),
           end_(parser.end()),
           bounded_(afterLastClose(parser.current(), parser.end())),
-          arena_(static_cast<std::size_t>(parser.end() - parser.current())) {}
+          arena_(static_cast<std::size_t>(parser.end() - parser.current())),
+          observer_(observer) {}
 
     XmlElement::Ptr build() {
         bool open = false;
-        const char* p = passNext(parser_.current(), '<');
+        const char* p = passSkipped(parser_.current());
         XmlElement* root = readStartTag(p, open);
         if (open) {
             stack_.push_back({root, nullptr});
             p = readContent(p);
+        } else if constexpr (kObserved) {
+            observer_->rootEnded(p);
         }
         parser_.seek(p);
         arena_.release();
@@ -110,6 +118,13 @@ class TreeBuilder {
         if (p == end_)
             failPastEnd();
         return p + 1;
+    }
+    // passNext(p, '<') over bytes that are not kept; the report starts at from.
+    const char* passSkipped(const char* p, const char* from = nullptr) {
+        const char* const next = passNext(p, '<');
+        if constexpr (kObserved)
+            observer_->skippedBytes(from ? from : p, next - 1);
+        return next;
     }
     // Parser::skipToAnyOf, for a set that holds '>'.
     const char* toAnyOf(const char* p, const ByteSet& set) {
@@ -159,13 +174,29 @@ class TreeBuilder {
                     continue;
                 }
             } else {
-                p = readCloseTag(p, *stack_.back().element);
+                const XmlElement& element = *stack_.back().element;
+                const char* const lt = p - 1;
+                const char* nameEnd = nullptr;
+                p = readCloseTag(p, element, nameEnd);
+                const char* skipped = p;
+                if constexpr (kObserved) {
+                    // A '>' after white space, which the reader passes over later,
+                    // still belongs to the tag.
+                    if (*nameEnd != '>' && p != end_ && *p == '>')
+                        skipped = p + 1;
+                    observer_->closeTag(element, lt, skipped);
+                }
                 stack_.pop_back();
-                if (stack_.empty())
+                if (stack_.empty()) {
+                    if constexpr (kObserved)
+                        observer_->rootEnded(skipped);
                     return p;
+                }
+                p = passSkipped(p, skipped);
+                continue;
             }
             // Whatever stands between an element's end and the next '<' is skipped.
-            p = passNext(p, '<');
+            p = passSkipped(p);
         }
     }
 
@@ -175,6 +206,7 @@ class TreeBuilder {
     XmlElement* readStartTag(const char*& p, bool& open) {
         // Declarations, comments and processing instructions, where an element may start.
         while (p != end_) {
+            const char* const lt = p - 1;
             if (*p == '!') {
                 p = findByte(p, end_, '>');
                 if (p == end_)
@@ -185,7 +217,9 @@ class TreeBuilder {
                 break;
             }
             p = expect(p, '>');
-            p = passNext(p, '<');
+            if constexpr (kObserved)
+                observer_->skippedItem(lt, p - 1);
+            p = passSkipped(p);
         }
         if (p == end_ || !kNameStart.member[static_cast<unsigned char>(*p)]) {
             parser_.seek(p);
@@ -232,8 +266,16 @@ class TreeBuilder {
                 open = true;
             }
         }
-        return store(tag, static_cast<std::size_t>(tagEnd - tag), nameOffset,
-                     textLength ? text + textLength : tagClose, text, textLength);
+        XmlElement* const element =
+            store(tag, static_cast<std::size_t>(tagEnd - tag), nameOffset,
+                  textLength ? text + textLength : tagClose, text, textLength);
+        if constexpr (kObserved) {
+            observer_->element(*element, tag - 1, textLength ? text : nullptr, open);
+            const XmlAttribute* record = element->attributes().begin();
+            for (std::size_t i = 0; i != attributeCount_; ++i)
+                observer_->attribute(record[i], attributes_[i].name);
+        }
+        return element;
     }
 
     PendingAttribute& nextAttribute() {
@@ -252,7 +294,12 @@ class TreeBuilder {
             p = over(p, Bytes::kSpace);
             const char* const name = p;
             const char* const nameEnd = p = toAnyOf(p, Bytes::kAttributeNameEnd);
-            if (*nameEnd != '/' && *nameEnd != '>') {
+            if (*nameEnd == '/' || *nameEnd == '>') {
+                if constexpr (kObserved) {
+                    if (nameEnd != name)
+                        observer_->droppedAttribute(name, nameEnd, nameEnd);
+                }
+            } else {
                 p = over(p, Bytes::kBeforeValue);
                 if (p != end_ && (*p == '"' || *p == '\'')) {
                     const char* const value = p + 1;
@@ -267,6 +314,8 @@ class TreeBuilder {
                     a.value = value;
                     a.valueLength = static_cast<std::size_t>(p - value);
                     ++p;  // the closing quote
+                } else if constexpr (kObserved) {
+                    observer_->droppedAttribute(name, nameEnd, p);
                 }
                 // Any other byte begins the next pass: an unquoted value reads as a name.
             }
@@ -316,10 +365,11 @@ class TreeBuilder {
         return element;
     }
 
-    // The close tag of element from its '/', then the white space after it.
-    const char* readCloseTag(const char* p, const XmlElement& element) {
+    // The close tag of element from its '/', then the white space after it;
+    // nameEnd is set to the byte that ended the name.
+    const char* readCloseTag(const char* p, const XmlElement& element, const char*& nameEnd) {
         const char* const close = p + 1;
-        p = toAnyOf(close, Bytes::kCloseNameEnd);
+        nameEnd = p = toAnyOf(close, Bytes::kCloseNameEnd);
         const std::string_view tag(close, static_cast<std::size_t>(p - close));
         // The same bytes split the same way; only a different spelling needs the split.
         if (tag != std::string_view(element.tag(), element.tagLength_)) {
@@ -350,12 +400,17 @@ class TreeBuilder {
     std::vector<Frame> stack_;
     std::vector<PendingAttribute> attributes_;  // the first attributeCount_ are in use
     std::size_t attributeCount_ = 0;
+    ReadObserver* const observer_;
 };
 
 }  // namespace detail
 
 XmlElement::Ptr XmlElement::read(Parser& parser) {
-    return detail::TreeBuilder(parser).build();
+    return detail::TreeBuilder<false>(parser, nullptr).build();
+}
+
+XmlElement::Ptr XmlElement::read(Parser& parser, ReadObserver& observer) {
+    return detail::TreeBuilder<true>(parser, &observer).build();
 }
 
 }  // namespace Vesk

@@ -1,0 +1,145 @@
+// The observed reading: what it reports, at which byte, and that watching a
+// reading never changes it (same tree, same failure, same cursor).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Parser.h"
+#include "ReadObserver.h"
+#include "XmlElement.h"
+
+namespace {
+
+using Vesk::Parser;
+using Vesk::XmlAttribute;
+using Vesk::XmlElement;
+
+// Every report as one line: what, and the byte offsets it names.
+class Recorder : public Vesk::ReadObserver {
+  public:
+    explicit Recorder(const std::string& document) : base_(document.data()) {}
+    std::vector<std::string> events;
+
+    void element(const XmlElement& e, const char* lt, const char* text, bool hasContent) override {
+        events.push_back("element " + std::string(e.name()) + " @" + at(lt) +
+                         (text ? " text@" + at(text) : "") + (hasContent ? " open" : ""));
+    }
+    void attribute(const XmlAttribute& a, const char* name) override {
+        events.push_back("attribute " + std::string(a.name()) + " @" + at(name));
+    }
+    void droppedAttribute(const char* name, const char* nameEnd, const char* next) override {
+        events.push_back("dropped " + std::string(name, nameEnd) + " @" + at(name) + " next@" +
+                         at(next));
+    }
+    void skippedItem(const char* lt, const char* gt) override {
+        events.push_back("item @" + at(lt) + ".." + at(gt));
+    }
+    void skippedBytes(const char* begin, const char* end) override {
+        if (begin != end)
+            events.push_back("skipped [" + std::string(begin, end) + "] @" + at(begin));
+    }
+    void closeTag(const XmlElement& e, const char* lt, const char* end) override {
+        events.push_back("close " + std::string(e.name()) + " @" + at(lt) + ".." + at(end));
+    }
+    void rootEnded(const char* rest) override { events.push_back("end @" + at(rest)); }
+
+  private:
+    std::string at(const char* p) const { return std::to_string(p - base_); }
+    const char* base_;
+};
+
+TEST(ReadObserver, ReportsEveryReadAndSkippedPlace) {
+    const std::string document =
+        "\xEF\xBB\xBF<?xml v?><!-- a > b --><r t=-6 on k='1'> x <c/> y "
+        "<!--z--><d/><e></e x></r >tail";
+    Parser parser(document.data(), document.size());
+    Recorder recorder(document);
+    const XmlElement::Ptr root = XmlElement::read(parser, recorder);
+    const std::vector<std::string> expected = {
+        "skipped [\xEF\xBB\xBF] @0",
+        "item @3..11",
+        "item @12..19",
+        "skipped [ b -->] @20",
+        "dropped t @29 next@31",
+        "dropped -6 @31 next@34",
+        "dropped on @34 next@37",
+        "element r @26 text@44 open",
+        "attribute k @37",
+        "element c @46",
+        "skipped [ y ] @50",
+        "item @53..60",
+        "element d @61",
+        "element e @65 open",
+        "close e @68..72",
+        "skipped [x>] @72",
+        "close r @74..79",
+        "end @79",
+    };
+    EXPECT_EQ(recorder.events, expected);
+    EXPECT_EQ(root->text(), "x");
+}
+
+// Documents the reader accepts and refuses, whole and cut at every length.
+std::vector<std::string> documents() {
+    std::vector<std::string> all = {
+        "<a b='1' c=d e>t<b/>u</a>",
+        "<?xml version='1.0'?><!DOCTYPE a><a><!-- x --><b/><![CDATA[ ]]><c/></a>junk<d/>",
+        "<p:a x:y=\"1\"><q:b/></p:a>",
+        "<a><b></c></a>",
+        "<a/ >",
+        "<a><!-- c --></a>",
+        "<?a?b?>",
+        "<a b=\"unterminated/>",
+        "<1a/>",
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(SONALITH_FUZZ_CORPUS)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        all.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return all;
+}
+
+// The tree as text, to compare two readings.
+void dump(const XmlElement& e, std::string& out) {
+    out.append("<").append(e.prefix()).append(":").append(e.name());
+    for (const XmlAttribute& a : e.attributes())
+        out.append(" ").append(a.name()).append("=[").append(a.value()).append("]");
+    out.append(">[").append(e.text()).append("]");
+    for (const XmlElement& c : e.children())
+        dump(c, out);
+    out.append("</>");
+}
+
+std::string outcome(const std::string& document, Vesk::ReadObserver* observer) {
+    Parser parser(document.data(), document.size());
+    std::string result;
+    try {
+        const XmlElement::Ptr root =
+            observer ? XmlElement::read(parser, *observer) : XmlElement::read(parser);
+        dump(*root, result);
+    } catch (const Parser::Exception& e) {
+        result = std::string("Parser::Exception ") + e.what();
+    } catch (const XmlElement::Exception& e) {
+        result = std::string("XmlElement::Exception ") + e.what();
+    }
+    return result + " @" + std::to_string(parser.current() - parser.begin());
+}
+
+TEST(ReadObserver, WatchingChangesNothing) {
+    std::size_t compared = 0;
+    for (const std::string& whole : documents()) {
+        for (std::size_t length = 0; length <= whole.size(); ++length) {
+            const std::string document = whole.substr(0, length);
+            Recorder recorder(document);
+            ASSERT_EQ(outcome(document, &recorder), outcome(document, nullptr)) << document;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 1000u);
+}
+
+}  // namespace
