@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "ByteSet.h"
+#include "Classify.h"
 #include "FuzzTargets.h"
 #include "Parser.h"
+#include "ReadWith.h"
+#include "ReadingOutcome.h"
+#include "ReferenceReader.h"
 #include "StringUtil.h"
 #include "XmlElement.h"
 
@@ -85,8 +89,26 @@ void checkElement(const XmlElement& element) {
 
 }  // namespace
 
+// Every classifier this machine runs reads the document exactly as the
+// move-by-move reference reader does.
+void compareWithReference(const char* bytes, std::size_t size) {
+    const std::string document(bytes, size);
+    const std::string expected = ReferenceReader::read(document);
+    using Vesk::detail::Classifier;
+    for (Classifier kind : {Classifier::kPortable, Classifier::kSse2, Classifier::kAvx2}) {
+        const Vesk::detail::ClassifyBlocks classify = Vesk::detail::classifier(kind);
+        if (!classify)
+            continue;
+        const std::string actual = ReadingOutcome::of(document, [classify](Vesk::Parser& parser) {
+            return Vesk::detail::readWith(parser, classify);
+        });
+        check(actual == expected, "the reader reads as the reference reader does");
+    }
+}
+
 void exerciseReader(const std::uint8_t* data, std::size_t size) {
     const char* const bytes = reinterpret_cast<const char*>(data);
+    compareWithReference(bytes, size);
     Vesk::Parser parser(bytes, size);
     XmlElement::Ptr root;
     try {

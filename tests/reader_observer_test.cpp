@@ -10,6 +10,7 @@
 
 #include "Parser.h"
 #include "ReadObserver.h"
+#include "ReadingOutcome.h"
 #include "XmlElement.h"
 
 namespace {
@@ -103,30 +104,10 @@ std::vector<std::string> documents() {
     return all;
 }
 
-// The tree as text, to compare two readings.
-void dump(const XmlElement& e, std::string& out) {
-    out.append("<").append(e.prefix()).append(":").append(e.name());
-    for (const XmlAttribute& a : e.attributes())
-        out.append(" ").append(a.name()).append("=[").append(a.value()).append("]");
-    out.append(">[").append(e.text()).append("]");
-    for (const XmlElement& c : e.children())
-        dump(c, out);
-    out.append("</>");
-}
-
 std::string outcome(const std::string& document, Vesk::ReadObserver* observer) {
-    Parser parser(document.data(), document.size());
-    std::string result;
-    try {
-        const XmlElement::Ptr root =
-            observer ? XmlElement::read(parser, *observer) : XmlElement::read(parser);
-        dump(*root, result);
-    } catch (const Parser::Exception& e) {
-        result = std::string("Parser::Exception ") + e.what();
-    } catch (const XmlElement::Exception& e) {
-        result = std::string("XmlElement::Exception ") + e.what();
-    }
-    return result + " @" + std::to_string(parser.current() - parser.begin());
+    return ReadingOutcome::of(document, [observer](Parser& parser) {
+        return observer ? XmlElement::read(parser, *observer) : XmlElement::read(parser);
+    });
 }
 
 TEST(ReadObserver, WatchingChangesNothing) {

@@ -12,6 +12,9 @@ class MessageException : public std::exception {
   public:
     explicit MessageException(std::string message) : message_(std::move(message)) {}
     const char* what() const noexcept override { return message_.c_str(); }
+    // The whole message: what() ends at its first NUL, and a message that
+    // quotes a document may hold NUL bytes.
+    const std::string& message() const noexcept { return message_; }
 
   private:
     std::string message_;

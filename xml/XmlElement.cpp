@@ -1,19 +1,20 @@
 #include "XmlElement.h"
 
-#include "Arena.h"
+#include "TreeBuffer.h"
 
 namespace Vesk {
 
 void XmlElement::Deleter::operator()(const XmlElement* root) const noexcept {
-    // Elements and attributes are trivially destructible: freeing the blocks is
+    // Elements and attributes are trivially destructible: freeing the block is
     // the whole teardown.
-    detail::Arena::freeFromFirst(root);
+    if (root)
+        detail::TreeBuffer::release(root);
 }
 
 const XmlElement* XmlElement::findChild(std::string_view name) const {
-    for (const XmlElement* child = firstChild_; child; child = child->next_) {
-        if (child->name() == name)
-            return child;
+    for (const XmlElement& child : children()) {
+        if (child.name() == name)
+            return &child;
     }
     return nullptr;
 }

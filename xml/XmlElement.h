@@ -1,15 +1,17 @@
 // The element tree. An element owns its attributes and children; the root owns
 // the whole tree, and destroying the root frees everything at once.
 //
-// All of a tree's memory lives in blocks owned by its root (see Arena.h): each
-// element is one record followed by its attributes and by its own copies of its
-// names, text and values, each NUL-terminated. Texts are byte strings exactly as
-// the document holds them; the views returned here stay valid until the root is
+// A tree is one block of memory owned by its root (see TreeBuffer.h), its
+// elements in document order, each a small record followed by its own copies
+// of its tag name, its attributes and its text, each NUL-terminated; an
+// element's first child follows it. Texts are byte strings exactly as the
+// document holds them; the views returned here stay valid until the root is
 // destroyed, and remain NUL-terminated at their end (data()[size()] == '\0').
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -24,27 +26,48 @@ class ReadObserver;
 namespace detail {
 template <bool kObserved>
 class TreeBuilder;
-}
+
+// A 32-bit count kept in four bytes at any address: the records of a tree are
+// packed without padding between them.
+class Count32 {
+  public:
+    std::uint32_t get() const {
+        std::uint32_t value;
+        std::memcpy(&value, bytes_, sizeof value);
+        return value;
+    }
+    void set(std::uint32_t value) { std::memcpy(bytes_, &value, sizeof value); }
+
+  private:
+    unsigned char bytes_[4];
+};
+}  // namespace detail
 
 class XmlAttribute {
   public:
     // Always empty: attribute names are not split at a colon.
     std::string_view prefix() const { return {}; }
     // As written, colons included; may be empty.
-    std::string_view name() const { return {name_, nameLength_}; }
+    std::string_view name() const { return {bytes(), nameLength_.get()}; }
     // The bytes between the quotes: not trimmed, not unescaped.
-    std::string_view value() const { return {name_ + nameLength_ + 2, valueLength_}; }
+    std::string_view value() const { return {bytes() + nameLength_.get() + 1, valueLength_.get()}; }
+
+    XmlAttribute(const XmlAttribute&) = delete;
+    XmlAttribute& operator=(const XmlAttribute&) = delete;
 
   private:
     template <bool>
     friend class detail::TreeBuilder;
+    friend class XmlElement;
     XmlAttribute() = default;
 
-    // The name and its NUL, one more byte, then the value and its NUL: the layout
-    // of name="value" as a document writes it, with NULs for '=' and the last quote.
-    const char* name_;
-    std::uint32_t nameLength_;
-    std::uint32_t valueLength_;
+    // The record is followed by the name, a NUL, the value and a NUL.
+    const char* bytes() const { return reinterpret_cast<const char*>(this) + sizeof(XmlAttribute); }
+    // Where the bytes of this attribute end: the next attribute, or what follows them.
+    const char* following() const { return bytes() + nameLength_.get() + valueLength_.get() + 2; }
+
+    detail::Count32 nameLength_;
+    detail::Count32 valueLength_;
 };
 
 class XmlElement {
@@ -72,25 +95,76 @@ class XmlElement {
     static constexpr std::size_t kMaxDepth = 1000;
 
     // The tag name before its first colon; empty when it has none.
-    std::string_view prefix() const { return {tag(), nameOffset_ ? nameOffset_ - 1 : 0}; }
+    std::string_view prefix() const {
+        const std::uint32_t offset = nameOffset_.get();
+        return {tag(), offset ? offset - 1 : 0};
+    }
     // The tag name after its first colon (later colons stay), or the whole tag name.
-    std::string_view name() const { return {tag() + nameOffset_, tagLength_ - nameOffset_}; }
-    // Trimmed text before the first child or the close tag; text after a child is not kept.
-    std::string_view text() const { return {tag() + textOffset_, textLength_}; }
+    std::string_view name() const {
+        const std::uint32_t offset = nameOffset_.get();
+        return {tag() + offset, tagLength_.get() - offset};
+    }
+    // Trimmed text before the first child or the close tag; text after a child
+    // is not kept. Found past the attributes: linear in their number.
+    std::string_view text() const {
+        const std::uint32_t length = textLength_.get();
+        // An empty text is the NUL after the tag name.
+        return length ? std::string_view(afterAttributes(), length)
+                      : std::string_view(tag() + tagLength_.get(), 0);
+    }
 
     class AttributeList {
       public:
-        const XmlAttribute* begin() const { return first_; }
-        const XmlAttribute* end() const { return first_ + count_; }
+        class iterator {
+          public:
+            using value_type = XmlAttribute;
+            using reference = const XmlAttribute&;
+            using pointer = const XmlAttribute*;
+            using difference_type = std::ptrdiff_t;
+            using iterator_category = std::forward_iterator_tag;
+
+            iterator() = default;
+            reference operator*() const { return *at(); }
+            pointer operator->() const { return at(); }
+            iterator& operator++() {
+                bytes_ = at()->following();
+                return *this;
+            }
+            iterator operator++(int) {
+                iterator old = *this;
+                ++*this;
+                return old;
+            }
+            bool operator==(const iterator& o) const { return bytes_ == o.bytes_; }
+            bool operator!=(const iterator& o) const { return bytes_ != o.bytes_; }
+
+          private:
+            friend class AttributeList;
+            explicit iterator(const char* bytes) : bytes_(bytes) {}
+            const XmlAttribute* at() const {
+                return std::launder(reinterpret_cast<const XmlAttribute*>(bytes_));
+            }
+            const char* bytes_ = nullptr;
+        };
+
+        iterator begin() const { return iterator(first_); }
+        iterator end() const { return iterator(last_); }
         std::size_t size() const { return count_; }
         bool empty() const { return count_ == 0; }
-        const XmlAttribute& operator[](std::size_t i) const { return first_[i]; }
+        // The attribute at index, by walking from the first: linear in index.
+        const XmlAttribute& operator[](std::size_t index) const {
+            iterator it = begin();
+            while (index--)
+                ++it;
+            return *it;
+        }
 
       private:
         friend class XmlElement;
-        AttributeList(const XmlAttribute* first, std::uint32_t count)
-            : first_(first), count_(count) {}
-        const XmlAttribute* first_;
+        AttributeList(const char* first, const char* last, std::uint32_t count)
+            : first_(first), last_(last), count_(count) {}
+        const char* first_;
+        const char* last_;
         std::uint32_t count_;
     };
 
@@ -108,7 +182,7 @@ class XmlElement {
             reference operator*() const { return *element_; }
             pointer operator->() const { return element_; }
             iterator& operator++() {
-                element_ = element_->next_;
+                element_ = element_->nextSibling();
                 return *this;
             }
             iterator operator++(int) {
@@ -136,10 +210,17 @@ class XmlElement {
     };
 
     // In start-tag order.
-    AttributeList attributes() const { return {attributeArray(), attributeCount_}; }
-    // Direct children in document order.
-    ChildList children() const { return {firstChild_, childCount_}; }
-    std::size_t childCount() const { return childCount_; }
+    AttributeList attributes() const {
+        const char* const first = tag() + tagLength_.get() + 1;
+        return {first, attributeCount_.get() ? afterAttributes() : first, attributeCount_.get()};
+    }
+    // Direct children in document order. The first is found past the attributes:
+    // linear in their number.
+    ChildList children() const {
+        const std::uint32_t count = childCount_.get();
+        return {count ? firstChild() : nullptr, count};
+    }
+    std::size_t childCount() const { return childCount_.get(); }
 
     // First direct child whose local name (prefix ignored) equals name; null when none.
     const XmlElement* findChild(std::string_view name) const;
@@ -154,27 +235,33 @@ class XmlElement {
     friend class detail::TreeBuilder;
     XmlElement() = default;
 
-    const XmlAttribute* attributeArray() const {
-        return std::launder(reinterpret_cast<const XmlAttribute*>(
-            reinterpret_cast<const char*>(this) + sizeof(XmlElement)));
+    // The record is followed by the tag name and a NUL, the attributes, and the
+    // text and a NUL when the text is not empty; then comes the first child.
+    const char* tag() const { return reinterpret_cast<const char*>(this) + sizeof(XmlElement); }
+    const char* afterAttributes() const {
+        const char* p = tag() + tagLength_.get() + 1;
+        for (std::uint32_t i = attributeCount_.get(); i != 0; --i)
+            p = std::launder(reinterpret_cast<const XmlAttribute*>(p))->following();
+        return p;
     }
-    const char* tag() const {
-        return reinterpret_cast<const char*>(attributeArray() + attributeCount_);
+    const XmlElement* firstChild() const {
+        const std::uint32_t length = textLength_.get();
+        return std::launder(
+            reinterpret_cast<const XmlElement*>(afterAttributes() + (length ? length + 1 : 0)));
+    }
+    const XmlElement* nextSibling() const {
+        const std::uint32_t distance = next_.get();
+        return distance ? std::launder(reinterpret_cast<const XmlElement*>(
+                              reinterpret_cast<const char*>(this) + distance))
+                        : nullptr;
     }
 
-    // The record is followed by attributeCount_ attributes, then by a copy of the
-    // document's bytes from the tag name to the end of the text (or of the start
-    // tag, when the text is empty) and a NUL. In that copy a NUL ends the tag name,
-    // each attribute's name and value, and the text; the bytes between them are
-    // left as they were and never read.
-    XmlElement* firstChild_ = nullptr;
-    XmlElement* next_ = nullptr;  // next sibling
-    std::uint32_t tagLength_ = 0;
-    std::uint32_t nameOffset_ = 0;  // 0, or one past the first colon of the tag name
-    std::uint32_t textOffset_ = 0;  // from the tag name
-    std::uint32_t textLength_ = 0;
-    std::uint32_t attributeCount_ = 0;
-    std::uint32_t childCount_ = 0;
+    detail::Count32 next_;        // bytes from this record to the next sibling's; 0: none
+    detail::Count32 tagLength_;   // prefix, colon and name
+    detail::Count32 nameOffset_;  // 0, or one past the first colon of the tag name
+    detail::Count32 textLength_;
+    detail::Count32 attributeCount_;
+    detail::Count32 childCount_;
 };
 
 }  // namespace Vesk

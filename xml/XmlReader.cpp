@@ -1,25 +1,32 @@
 // Reading a document into an element tree. The reader walks the document in
 // one forward pass with an explicit stack of open elements rather than by
-// recursion, so the depth of a document never touches the machine stack.
+// recursion, so the depth of a document never touches the machine stack, and
+// writes each element into the tree's block as it reads it.
 #include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
 
-#include "Arena.h"
+#if defined(__x86_64__) || defined(_M_X64)
+#include <emmintrin.h>
+#define VESK_SSE2 1
+#endif
+
 #include "Parser.h"
 #include "ReadObserver.h"
+#include "ReadWith.h"
 #include "Scan.h"
+#include "TreeBuffer.h"
 #include "XmlElement.h"
 
 namespace Vesk {
 
 static_assert(std::is_trivially_destructible_v<XmlElement> &&
                   std::is_trivially_destructible_v<XmlAttribute>,
-              "tree teardown frees blocks without running destructors");
-static_assert(sizeof(XmlElement) % detail::Arena::kAlignment == 0 &&
-                  alignof(XmlAttribute) <= detail::Arena::kAlignment,
-              "attribute records follow the element record directly");
+              "tree teardown frees the block without running destructors");
+static_assert(alignof(XmlElement) == 1 && alignof(XmlAttribute) == 1 && sizeof(XmlElement) == 24 &&
+                  sizeof(XmlAttribute) == 8,
+              "records are packed without padding");
 
 namespace detail {
 
@@ -45,64 +52,58 @@ std::uint32_t length32(std::size_t n) {
     return static_cast<std::uint32_t>(n);
 }
 
-// Just after the last '>' of [begin, end), or begin when there is none.
-const char* afterLastClose(const char* begin, const char* end) {
-    for (const char* p = end; p != begin; --p) {
-        if (p[-1] == '>')
-            return p;
-    }
-    return begin;
-}
-
-static_assert(Bytes::kTagNameStop.contains('>') && Bytes::kAttributeNameEnd.contains('>') &&
-                  Bytes::kCloseNameEnd.contains('>') && !Bytes::kSpace.contains('>') &&
-                  !Bytes::kBeforeValue.contains('>'),
-              "the last '>' bounds every scan of the reader");
-
 }  // namespace
 
 // The reader works on its own cursor, a local pointer that the compiler can keep
 // in a register, and hands it back to the parser when it is done or fails. Every
 // move fails as the parser's move of the same name would, with the same message
-// and the cursor in the same place.
+// and the cursor in the same place. The other state the walk touches for every
+// element (the end, the index's window, the tree's output) lives in a local Hot
+// that the inlined steps share, for the reason Scan.h gives.
 //
 // kObserved builds the reader that reports to a ReadObserver; without it every
 // report compiles to nothing.
 template <bool kObserved>
 class TreeBuilder {
   public:
-    TreeBuilder(Parser& parser, ReadObserver* observer)
+    TreeBuilder(Parser& parser, ReadObserver* observer, ClassifyBlocks classify)
         : parser_(parser),
           end_(parser.end()),
-          bounded_(afterLastClose(parser.current(), parser.end())),
-          arena_(static_cast<std::size_t>(parser.end() - parser.current())),
+          index_(parser.current(), parser.end(), classify),
+          tree_(static_cast<std::size_t>(parser.end() - parser.current())),
           observer_(observer) {}
 
     XmlElement::Ptr build() {
-        bool open = false;
-        const char* p = passSkipped(parser_.current());
-        XmlElement* root = readStartTag(p, open);
-        if (open) {
-            stack_.push_back({root, nullptr});
-            p = readContent(p);
-        } else if constexpr (kObserved) {
-            observer_->rootEnded(p);
-        }
+        Hot h{end_, index_.start(), tree_.start()};
+        const char* p = readContent(h, passSkipped(h, parser_.current()));
         parser_.seek(p);
-        arena_.release();
-        return XmlElement::Ptr(root);
+        return XmlElement::Ptr(std::launder(reinterpret_cast<XmlElement*>(tree_.take())));
     }
 
   private:
-    struct Frame {
-        XmlElement* element;
-        XmlElement* lastChild;
+    static constexpr std::size_t kNone = ~std::size_t(0);
+
+    struct Hot {
+        const char* end;
+        StructureIndex::Cursor index;
+        Output out;
     };
-    struct PendingAttribute {
-        const char* name;
-        std::size_t nameLength;
-        const char* value;
-        std::size_t valueLength;
+
+    // An element whose content is being read; records are named by offset.
+    struct Frame {
+        std::size_t element;
+        std::size_t lastChild;  // kNone before the first child
+        const char* tag;        // the start tag's name in the document
+        std::size_t tagLength;
+        std::uint32_t childCount;  // value-initialised to 0 by emplace_back()
+    };
+
+    // What a start tag leaves for the content that follows.
+    struct StartTag {
+        std::size_t element;  // the record's offset
+        const char* tag;
+        std::size_t tagLength;
+        bool open;  // children and a close tag are to follow
     };
 
     [[noreturn]] void failAt(const char* p, const char* message) {
@@ -112,116 +113,201 @@ class TreeBuilder {
     [[noreturn]] void failPastEnd() { failAt(end_, "Parse past end of buffer"); }
 
     // Parser::skipTo followed by Parser::expect: the position after the next byte.
-    const char* passNext(const char* p, char byte) {
-        if (p != end_)
-            p = findByte(p, end_, byte);
-        if (p == end_)
+    template <char kByte>
+    VESK_INLINE const char* passNext(Hot& h, const char* p) {
+        if (p != h.end) {
+            if constexpr (kByte == '<' || kByte == '>') {
+                p = index_.template find<Candidates::kMarks>(h.index, h.end, p,
+                                                             [](char c) { return c == kByte; });
+            } else {
+                p = findByte(p, h.end, kByte);
+            }
+        }
+        if (p == h.end)
             failPastEnd();
         return p + 1;
     }
     // passNext(p, '<') over bytes that are not kept; the report starts at from.
-    const char* passSkipped(const char* p, const char* from = nullptr) {
-        const char* const next = passNext(p, '<');
+    VESK_INLINE const char* passSkipped(Hot& h, const char* p, const char* from = nullptr) {
+        const char* const next = passNext<'<'>(h, p);
         if constexpr (kObserved)
             observer_->skippedBytes(from ? from : p, next - 1);
         return next;
     }
-    // Parser::skipToAnyOf, for a set that holds '>'.
-    const char* toAnyOf(const char* p, const ByteSet& set) {
-        if (p < bounded_)
-            return findAnyOfBounded(p, set);
-        p = findAnyOf(p, end_, set);
-        if (p == end_)
+    // Parser::skipToAnyOf for the end of a name: set holds white space.
+    VESK_INLINE const char* toNameEnd(Hot& h, const char* p, const ByteSet& set) {
+        p = index_.template find<Candidates::kStructural>(
+            h.index, h.end, p, [&set](char c) { return set.contains(c); });
+        if (p == h.end)
             failPastEnd();
         return p;
     }
-    // Parser::skipAnyOf, for a set without '>'.
-    const char* over(const char* p, const ByteSet& set) const {
-        return p < bounded_ ? skipAnyOfBounded(p, set) : skipAnyOf(p, end_, set);
+    // Parser::skipAnyOf " \t\r\n": most runs are empty or one byte long.
+    VESK_INLINE const char* overSpace(Hot& h, const char* p) {
+        if (p == h.end || !Bytes::kSpace.contains(*p))
+            return p;
+        if (p + 1 != h.end && !Bytes::kSpace.contains(p[1]))
+            return p + 1;
+        return index_.template find<Candidates::kNotSpace>(h.index, h.end, p + 1,
+                                                           [](char) { return true; });
+    }
+    // Parser::skipAnyOf "\t\r\n =": mostly the one '='.
+    VESK_INLINE const char* overBeforeValue(Hot& h, const char* p) {
+        while (p != h.end) {
+            if (*p == '=') {
+                ++p;
+            } else if (Bytes::kSpace.contains(*p)) {
+                p = overSpace(h, p);
+            } else {
+                break;
+            }
+        }
+        return p;
     }
     // Parser::expect.
-    const char* expect(const char* p, char byte) {
-        if (p == end_)
+    VESK_INLINE const char* expect(Hot& h, const char* p, char byte) {
+        if (p == h.end)
             failPastEnd();
         if (*p != byte)
             failAt(p, "Skipping wrong character");
         return p + 1;
     }
 
-    // The content of the open elements on the stack, from just after the '<' that
-    // follows an open element's text; returns the position after the root's end.
-    const char* readContent(const char* p) {
+    // Copies n bytes of the document from `from` into the tree at out, and a NUL
+    // after them. Short runs are one 16-byte store (the tree has slack for it).
+    VESK_INLINE static void copy(const Hot& h, char* out, const char* from, std::size_t n) {
+#ifdef VESK_SSE2
+        if (n <= 16 && h.end - from >= 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+            out[n] = '\0';
+            return;
+        }
+#else
+        (void)h;
+#endif
+        std::memcpy(out, from, n);
+        out[n] = '\0';
+    }
+
+    // True when the n bytes at a and b are equal; both lie in the document.
+    VESK_INLINE static bool sameBytes(const Hot& h, const char* a, const char* b, std::size_t n) {
+#ifdef VESK_SSE2
+        if (n <= 16 && h.end - a >= 16 && h.end - b >= 16) {
+            const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(
+                _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                               _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))));
+            const unsigned wanted = (1u << n) - 1;
+            return (equal & wanted) == wanted;
+        }
+#else
+        (void)h;
+#endif
+        return std::memcmp(a, b, n) == 0;
+    }
+
+    // Field by field: a frame built aside and copied in whole stalls on the
+    // store-to-load forwarding of its parts.
+    VESK_INLINE void push(const StartTag& element) {
+        Frame& frame = stack_.emplace_back();
+        frame.element = element.element;
+        frame.lastChild = kNone;
+        frame.tag = element.tag;
+        frame.tagLength = element.tagLength;
+    }
+
+    VESK_INLINE static XmlElement& elementAt(const Hot& h, std::size_t offset) {
+        return *std::launder(reinterpret_cast<XmlElement*>(h.out.base + offset));
+    }
+
+    // The root element from just after its '<', and everything in it; returns
+    // the position after the root's end.
+    VESK_INLINE const char* readContent(Hot& h, const char* p) {
+        const StartTag root = readStartTag(h, p);
+        if (!root.open) {
+            if constexpr (kObserved)
+                observer_->rootEnded(p);
+            return p;
+        }
+        push(root);
         for (;;) {
-            if (p == end_ || *p != '/') {
+            if (p == h.end || *p != '/') {
                 if (stack_.size() >= XmlElement::kMaxDepth) {
                     parser_.seek(p);
                     throw XmlElement::Exception("elements nested more than " +
                                                 std::to_string(XmlElement::kMaxDepth) +
                                                 " levels deep");
                 }
-                bool open = false;
-                XmlElement* child = readStartTag(p, open);
+                const StartTag child = readStartTag(h, p);
                 Frame& parent = stack_.back();
-                if (parent.lastChild) {
-                    parent.lastChild->next_ = child;
-                } else {
-                    parent.element->firstChild_ = child;
+                // The first child follows its parent; later ones are linked.
+                if (parent.lastChild != kNone) {
+                    const std::size_t distance = child.element - parent.lastChild;
+                    if (distance > UINT32_MAX)
+                        throw XmlElement::Exception("an element of 4 GiB or more in memory");
+                    elementAt(h, parent.lastChild).next_.set(length32(distance));
                 }
-                parent.lastChild = child;
-                ++parent.element->childCount_;
-                if (open) {
-                    stack_.push_back({child, nullptr});
+                parent.lastChild = child.element;
+                ++parent.childCount;
+                if (child.open) {
+                    push(child);
                     continue;
                 }
             } else {
-                const XmlElement& element = *stack_.back().element;
+                const Frame& frame = stack_.back();
+                XmlElement& element = elementAt(h, frame.element);
+                element.childCount_.set(frame.childCount);
                 const char* const lt = p - 1;
                 const char* nameEnd = nullptr;
-                p = readCloseTag(p, element, nameEnd);
+                p = readCloseTag(h, p, frame, element, nameEnd);
+                stack_.pop_back();
+                // The white space after the tag matters only where the reader
+                // stops, and to an observer; otherwise the search for the next
+                // '<' passes over it anyway.
+                if (!kObserved && !stack_.empty()) {
+                    p = passSkipped(h, p);
+                    continue;
+                }
+                p = overSpace(h, p);
                 const char* skipped = p;
                 if constexpr (kObserved) {
                     // A '>' after white space, which the reader passes over later,
                     // still belongs to the tag.
-                    if (*nameEnd != '>' && p != end_ && *p == '>')
+                    if (*nameEnd != '>' && p != h.end && *p == '>')
                         skipped = p + 1;
                     observer_->closeTag(element, lt, skipped);
                 }
-                stack_.pop_back();
                 if (stack_.empty()) {
                     if constexpr (kObserved)
                         observer_->rootEnded(skipped);
                     return p;
                 }
-                p = passSkipped(p, skipped);
+                p = passSkipped(h, p, skipped);
                 continue;
             }
             // Whatever stands between an element's end and the next '<' is skipped.
-            p = passSkipped(p);
+            p = passSkipped(h, p);
         }
     }
 
-    // Reads a start tag from just after its '<', and the text after it, and stores
-    // the element. open is set when the element has content still to read
-    // (children and a close tag); p then stands after the '<' that ends the text.
-    XmlElement* readStartTag(const char*& p, bool& open) {
+    // Reads a start tag from just after its '<', and the text after it, and
+    // writes the element into the tree. When the element is open, p then stands
+    // after the '<' that ends the text.
+    VESK_INLINE StartTag readStartTag(Hot& h, const char*& p) {
         // Declarations, comments and processing instructions, where an element may start.
-        while (p != end_) {
+        while (p != h.end && (*p == '!' || *p == '?')) {
             const char* const lt = p - 1;
             if (*p == '!') {
-                p = findByte(p, end_, '>');
-                if (p == end_)
-                    failPastEnd();
-            } else if (*p == '?') {
-                p = passNext(p + 1, '?');
+                p = passNext<'>'>(h, p) - 1;
             } else {
-                break;
+                p = passNext<'?'>(h, p + 1);
             }
-            p = expect(p, '>');
+            p = expect(h, p, '>');
             if constexpr (kObserved)
                 observer_->skippedItem(lt, p - 1);
-            p = passSkipped(p);
+            p = passSkipped(h, p);
         }
-        if (p == end_ || !kNameStart.member[static_cast<unsigned char>(*p)]) {
+        if (p == h.end || !kNameStart.member[static_cast<unsigned char>(*p)]) {
             parser_.seek(p);
             throw XmlElement::Exception("problem parsing");
         }
@@ -230,187 +316,183 @@ class TreeBuilder {
         const char* const tag = p;
         const char* colon = nullptr;
         for (;;) {
-            p = toAnyOf(p, Bytes::kTagNameStop);
+            p = toNameEnd(h, p, Bytes::kTagNameStop);
             if (*p != ':')
                 break;
             if (!colon)
                 colon = p;
             ++p;
         }
-        const char* const tagEnd = p;
-        const std::size_t nameOffset = colon ? static_cast<std::size_t>(colon - tag) + 1 : 0;
+        const auto tagLength = static_cast<std::size_t>(p - tag);
 
-        p = readAttributes(p);
+        TreeBuffer::reserve(tree_, h.out, sizeof(XmlElement) + tagLength + 1);
+        const auto offset = static_cast<std::size_t>(h.out.cursor - h.out.base);
+        copy(h, h.out.cursor + sizeof(XmlElement), tag, tagLength);
+        h.out.cursor += sizeof(XmlElement) + tagLength + 1;
 
-        const char* const tagClose = p;
-        const char* text = p;
+        const std::uint32_t attributeCount = readAttributes(h, p);
+
         std::size_t textLength = 0;
-        open = false;
+        const char* text = nullptr;
+        bool open = false;
         if (*p == '/') {
-            p = expect(p + 1, '>');
+            p = expect(h, p + 1, '>');
         } else {
-            ++p;              // the '>'
-            if (p != end_) {  // a start tag that ends the document ends its element too
+            ++p;               // the '>'
+            if (p != h.end) {  // a start tag that ends the document ends its element too
                 // The text without the white space at its ends.
-                text = over(p, Bytes::kSpace);
-                const char* textEnd = text;
-                if (text == end_ || *text != '<') {
-                    p = passNext(text, '<');
-                    textEnd = p - 1;
+                text = overSpace(h, p);
+                if (text == h.end || *text != '<') {
+                    p = passNext<'<'>(h, text);
+                    const char* textEnd = p - 1;
                     while (Bytes::kSpace.contains(textEnd[-1]))
                         --textEnd;
+                    textLength = static_cast<std::size_t>(textEnd - text);
+                    TreeBuffer::reserve(tree_, h.out, textLength + 1);
+                    copy(h, h.out.cursor, text, textLength);
+                    h.out.cursor += textLength + 1;
                 } else {
                     p = text + 1;
                 }
-                textLength = static_cast<std::size_t>(textEnd - text);
                 open = true;
             }
         }
-        XmlElement* const element =
-            store(tag, static_cast<std::size_t>(tagEnd - tag), nameOffset,
-                  textLength ? text + textLength : tagClose, text, textLength);
+
+        auto* element = new (h.out.base + offset) XmlElement;
+        element->next_.set(0);
+        element->tagLength_.set(length32(tagLength));
+        element->nameOffset_.set(colon ? length32(static_cast<std::size_t>(colon - tag) + 1) : 0);
+        element->textLength_.set(length32(textLength));
+        element->attributeCount_.set(attributeCount);
+        element->childCount_.set(0);
         if constexpr (kObserved) {
             observer_->element(*element, tag - 1, textLength ? text : nullptr, open);
-            const XmlAttribute* record = element->attributes().begin();
-            for (std::size_t i = 0; i != attributeCount_; ++i)
-                observer_->attribute(record[i], attributes_[i].name);
+            auto name = attributeNames_.begin();
+            for (const XmlAttribute& attribute : element->attributes())
+                observer_->attribute(attribute, *name++);
         }
-        return element;
+        return {offset, tag, tagLength, open};
     }
 
-    PendingAttribute& nextAttribute() {
-        if (attributeCount_ == attributes_.size())
-            attributes_.resize(attributes_.size() * 2 + 8);
-        return attributes_[attributeCount_++];
-    }
-
-    // The attributes of a start tag from the end of its name; returns the position
-    // of the '/' or '>' that ends them.
-    const char* readAttributes(const char* p) {
-        attributeCount_ = 0;
+    // The attributes of a start tag from the end of its name, written into the
+    // tree; p is left on the '/' or '>' that ends them. Returns their number.
+    VESK_INLINE std::uint32_t readAttributes(Hot& h, const char*& p) {
+        std::uint32_t count = 0;
+        if constexpr (kObserved)
+            attributeNames_.clear();
         // The end of the document counts as neither '/' nor '>', so a start tag cut
         // short fails in the name scan below rather than looping.
-        while (p == end_ || (*p != '/' && *p != '>')) {
-            p = over(p, Bytes::kSpace);
+        while (p == h.end || (*p != '/' && *p != '>')) {
+            p = overSpace(h, p);
             const char* const name = p;
-            const char* const nameEnd = p = toAnyOf(p, Bytes::kAttributeNameEnd);
+            const char* const nameEnd = p = toNameEnd(h, p, Bytes::kAttributeNameEnd);
             if (*nameEnd == '/' || *nameEnd == '>') {
                 if constexpr (kObserved) {
                     if (nameEnd != name)
                         observer_->droppedAttribute(name, nameEnd, nameEnd);
                 }
             } else {
-                p = over(p, Bytes::kBeforeValue);
-                if (p != end_ && (*p == '"' || *p == '\'')) {
+                p = overBeforeValue(h, p);
+                if (p != h.end && (*p == '"' || *p == '\'')) {
+                    const char quote = *p;
                     const char* const value = p + 1;
-                    p = findByte(value, end_, *p);
-                    if (p == end_)
+                    p = index_.template find<Candidates::kMarks>(
+                        h.index, h.end, value, [quote](char c) { return c == quote; });
+                    if (p == h.end)
                         failPastEnd();
-                    // Field by field: a temporary record copied in whole stalls on
-                    // the store-to-load forwarding of its parts.
-                    PendingAttribute& a = nextAttribute();
-                    a.name = name;
-                    a.nameLength = static_cast<std::size_t>(nameEnd - name);
-                    a.value = value;
-                    a.valueLength = static_cast<std::size_t>(p - value);
+                    writeAttribute(h, name, static_cast<std::size_t>(nameEnd - name), value,
+                                   static_cast<std::size_t>(p - value));
+                    ++count;
                     ++p;  // the closing quote
                 } else if constexpr (kObserved) {
                     observer_->droppedAttribute(name, nameEnd, p);
                 }
                 // Any other byte begins the next pass: an unquoted value reads as a name.
             }
-            p = over(p, Bytes::kSpace);
+            p = overSpace(h, p);
         }
-        return p;
+        return count;
     }
 
-    // Copies one element, its attributes and the document's bytes from tag to
-    // spanEnd into one arena chunk, and puts the NULs in place (see XmlElement).
-    XmlElement* store(const char* tag, std::size_t tagLength, std::size_t nameOffset,
-                      const char* spanEnd, const char* text, std::size_t textLength) {
-        const std::size_t count = attributeCount_;
-        const auto spanLength = static_cast<std::size_t>(spanEnd - tag);
-        const std::size_t size = sizeof(XmlElement) + count * sizeof(XmlAttribute) + spanLength + 1;
-        char* const chunk = static_cast<char*>(arena_.allocate(Arena::roundUp(size)));
-
-        auto* element = new (chunk) XmlElement();
-        element->tagLength_ = length32(tagLength);
-        element->nameOffset_ = length32(nameOffset);
-        element->textOffset_ =
-            length32(textLength ? static_cast<std::size_t>(text - tag) : spanLength);
-        element->textLength_ = length32(textLength);
-        element->attributeCount_ = length32(count);
-
-        auto* attribute = reinterpret_cast<XmlAttribute*>(chunk + sizeof(XmlElement));
-        char* const bytes = reinterpret_cast<char*>(attribute + count);
-        std::memcpy(bytes, tag, spanLength);
-        bytes[spanLength] = '\0';
-        bytes[tagLength] = '\0';
-        for (std::size_t i = 0; i != count; ++i) {
-            const PendingAttribute& a = attributes_[i];
-            auto* record = new (attribute++) XmlAttribute();
-            char* const name = bytes + (a.name - tag);
-            record->name_ = name;
-            record->nameLength_ = length32(a.nameLength);
-            record->valueLength_ = length32(a.valueLength);
-            name[a.nameLength] = '\0';
-            // The value follows the name's '=' and quote; anything more between
-            // them (white space, several '=') is closed up.
-            char* const value = name + a.nameLength + 2;
-            const char* const written = bytes + (a.value - tag);
-            if (written != value)
-                std::memmove(value, written, a.valueLength);
-            value[a.valueLength] = '\0';
-        }
-        return element;
+    VESK_INLINE void writeAttribute(Hot& h, const char* name, std::size_t nameLength,
+                                    const char* value, std::size_t valueLength) {
+        const std::size_t size = sizeof(XmlAttribute) + nameLength + valueLength + 2;
+        TreeBuffer::reserve(tree_, h.out, size);
+        char* const out = h.out.cursor;
+        auto* attribute = new (out) XmlAttribute;
+        attribute->nameLength_.set(length32(nameLength));
+        attribute->valueLength_.set(length32(valueLength));
+        char* const bytes = out + sizeof(XmlAttribute);
+        copy(h, bytes, name, nameLength);
+        copy(h, bytes + nameLength + 1, value, valueLength);
+        h.out.cursor += size;
+        if constexpr (kObserved)
+            attributeNames_.push_back(name);
     }
 
-    // The close tag of element from its '/', then the white space after it;
-    // nameEnd is set to the byte that ended the name.
-    const char* readCloseTag(const char* p, const XmlElement& element, const char*& nameEnd) {
+    // The close tag of the frame's element from its '/'; returns the position
+    // after the byte that ended the name, which nameEnd is set to.
+    VESK_INLINE const char* readCloseTag(Hot& h, const char* p, const Frame& frame,
+                                         const XmlElement& element, const char*& nameEnd) {
         const char* const close = p + 1;
-        nameEnd = p = toAnyOf(close, Bytes::kCloseNameEnd);
+        // Spelled as the start tag was, and ended by a byte of the close-name set:
+        // a start tag's name holds none of those bytes, so the name ends right there.
+        const std::size_t n = frame.tagLength;
+        if (static_cast<std::size_t>(h.end - close) > n && sameBytes(h, close, frame.tag, n) &&
+            Bytes::kCloseNameEnd.contains(close[n])) {
+            nameEnd = close + n;
+            return nameEnd + 1;
+        }
+        return readOtherCloseTag(close, element, nameEnd);
+    }
+
+    // A close tag spelled otherwise: the same name with another spelling of its
+    // prefix, a mismatch, or a name cut short by the end.
+    const char* readOtherCloseTag(const char* close, const XmlElement& element,
+                                  const char*& nameEnd) {
+        const char* const p = nameEnd = findAnyOf(close, end_, Bytes::kCloseNameEnd);
+        if (p == end_)
+            failPastEnd();
         const std::string_view tag(close, static_cast<std::size_t>(p - close));
-        // The same bytes split the same way; only a different spelling needs the split.
-        if (tag != std::string_view(element.tag(), element.tagLength_)) {
-            const std::size_t colon = tag.find(':');
-            const std::string_view closePrefix =
-                colon == std::string_view::npos ? std::string_view() : tag.substr(0, colon);
-            const std::string_view closeName =
-                colon == std::string_view::npos ? tag : tag.substr(colon + 1);
-            if (closePrefix != element.prefix() || closeName != element.name()) {
-                parser_.seek(p);
-                std::string message("expecting close tag for ");
-                message.append(element.prefix()).append(":").append(element.name());
-                message.append(", but found ").append(closePrefix).append(":").append(closeName);
-                throw XmlElement::Exception(std::move(message));
-            }
+        const std::size_t colon = tag.find(':');
+        const std::string_view closePrefix =
+            colon == std::string_view::npos ? std::string_view() : tag.substr(0, colon);
+        const std::string_view closeName =
+            colon == std::string_view::npos ? tag : tag.substr(colon + 1);
+        if (closePrefix != element.prefix() || closeName != element.name()) {
+            parser_.seek(p);
+            std::string message("expecting close tag for ");
+            message.append(element.prefix()).append(":").append(element.name());
+            message.append(", but found ").append(closePrefix).append(":").append(closeName);
+            throw XmlElement::Exception(std::move(message));
         }
         // The '>', or the white space that ended the name.
-        return over(p + 1, Bytes::kSpace);
+        return p + 1;
     }
 
     Parser& parser_;
     const char* const end_;
-    // Scans from before the document's last '>' need no test for the end: that
-    // '>' stops every name scan (its sets hold '>') and every run of white space
-    // or '=' (their sets do not).
-    const char* const bounded_;
-    Arena arena_;
+    StructureIndex index_;
+    TreeBuffer tree_;
     std::vector<Frame> stack_;
-    std::vector<PendingAttribute> attributes_;  // the first attributeCount_ are in use
-    std::size_t attributeCount_ = 0;
     ReadObserver* const observer_;
+    std::vector<const char*> attributeNames_;  // of the start tag read last, when observed
 };
+
+XmlElement::Ptr readWith(Parser& parser, ClassifyBlocks classify, ReadObserver* observer) {
+    if (observer)
+        return TreeBuilder<true>(parser, observer, classify).build();
+    return TreeBuilder<false>(parser, nullptr, classify).build();
+}
 
 }  // namespace detail
 
 XmlElement::Ptr XmlElement::read(Parser& parser) {
-    return detail::TreeBuilder<false>(parser, nullptr).build();
+    return detail::TreeBuilder<false>(parser, nullptr, detail::bestClassifier()).build();
 }
 
 XmlElement::Ptr XmlElement::read(Parser& parser, ReadObserver& observer) {
-    return detail::TreeBuilder<true>(parser, &observer).build();
+    return detail::TreeBuilder<true>(parser, &observer, detail::bestClassifier()).build();
 }
 
 }  // namespace Vesk

@@ -1,0 +1,215 @@
+// The library's reader against the move-by-move reader of ReferenceReader.h,
+// with every classifier this machine runs: the same tree, or the same failure
+// with the same message, and the cursor in the same place, on the fuzz corpus
+// cut at every length and on generated documents that cross the reader's block
+// and window boundaries with every kind of token.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Classify.h"
+#include "Parser.h"
+#include "ReadWith.h"
+#include "ReadingOutcome.h"
+#include "ReferenceReader.h"
+#include "XmlElement.h"
+
+namespace {
+
+using Vesk::Parser;
+using Vesk::XmlAttribute;
+using Vesk::XmlElement;
+using Vesk::detail::Classifier;
+
+std::string outcome(const std::string& document, Vesk::detail::ClassifyBlocks classify) {
+    return ReadingOutcome::of(
+        document, [classify](Parser& parser) { return Vesk::detail::readWith(parser, classify); });
+}
+
+struct Implementation {
+    const char* name;
+    Vesk::detail::ClassifyBlocks classify;
+};
+
+std::vector<Implementation> implementations() {
+    std::vector<Implementation> found;
+    for (const auto& [name, kind] :
+         {std::pair{"portable", Classifier::kPortable}, std::pair{"SSE2", Classifier::kSse2},
+          std::pair{"AVX2", Classifier::kAvx2}}) {
+        if (auto classify = Vesk::detail::classifier(kind))
+            found.push_back({name, classify});
+    }
+    return found;
+}
+
+// Empty when every implementation reads document as the reference does.
+std::string difference(const std::string& document) {
+    const std::string expected = ReferenceReader::read(document);
+    for (const Implementation& implementation : implementations()) {
+        const std::string actual = outcome(document, implementation.classify);
+        if (actual != expected)
+            return std::string(implementation.name) + " gives " + actual + "\nreference " +
+                   expected;
+    }
+    return {};
+}
+
+TEST(ReferenceReader, ThePortableClassifierIsAlwaysThere) {
+    EXPECT_FALSE(implementations().empty());
+    EXPECT_STREQ(implementations().front().name, "portable");
+}
+
+TEST(ReferenceReader, CorpusCutAtEveryLength) {
+    std::size_t compared = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SONALITH_FUZZ_CORPUS)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string whole{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        // Large members at a stride, so that the test stays quick.
+        const std::size_t step = whole.size() > 512 ? whole.size() / 256 : 1;
+        for (std::size_t length = 0; length <= whole.size(); length += step) {
+            const std::string document = whole.substr(0, length);
+            ASSERT_EQ(difference(document), "") << entry.path() << " cut at " << length;
+            ++compared;
+        }
+        ASSERT_EQ(difference(whole), "") << entry.path();
+    }
+    EXPECT_GT(compared, 1000u);
+}
+
+// Tokens of every kind the reader treats apart, and white space and values of
+// lengths around the 64-byte blocks of the classifiers.
+class Generator {
+  public:
+    explicit Generator(unsigned seed) : random_(seed) {}
+
+    std::string document(std::size_t tokens) {
+        std::string out;
+        for (std::size_t i = 0; i < tokens; ++i)
+            out += token();
+        return out;
+    }
+
+  private:
+    std::size_t pick(std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
+    }
+
+    std::string run(char c) { return std::string(pick(4) == 0 ? 60 + pick(10) : pick(4), c); }
+
+    std::string token() {
+        static const std::string kTokens[] = {"<a",
+                                              "<b",
+                                              "<p:a",
+                                              "<:a",
+                                              "<a:b:c",
+                                              "</a>",
+                                              "</b>",
+                                              "</p:a>",
+                                              "</q:a>",
+                                              "</a ",
+                                              "</a\t>",
+                                              "</b x>",
+                                              ">",
+                                              "/>",
+                                              "/ >",
+                                              "/",
+                                              " x='1'",
+                                              " y=\"2\"",
+                                              " z=3",
+                                              " = ",
+                                              "=",
+                                              " on",
+                                              "\"",
+                                              "'",
+                                              " n=\"a'b\"",
+                                              " v='<>'",
+                                              "<!-- c -->",
+                                              "<!-- a > b -->",
+                                              "<!DOCTYPE d>",
+                                              "<![CDATA[ x ]]>",
+                                              "<?xml v='1'?>",
+                                              "<?a?b?>",
+                                              "<?p?>",
+                                              "t",
+                                              " text ",
+                                              "&amp;",
+                                              "<1",
+                                              "< a",
+                                              "<-",
+                                              std::string("\0", 1),
+                                              "\xC3\xA9",
+                                              "\t",
+                                              "\r\n",
+                                              ":",
+                                              "<",
+                                              "a",
+                                              "_"};
+        switch (pick(8)) {
+            case 0:
+                return run(' ');
+            case 1:
+                return run('\n');
+            case 2:
+                return " v='" + run('x') + "'";
+            default:
+                return kTokens[pick(sizeof kTokens / sizeof kTokens[0])];
+        }
+    }
+
+    std::mt19937 random_;
+};
+
+TEST(ReferenceReader, GeneratedDocuments) {
+    Generator generator(20261230);
+    for (int i = 0; i < 20000; ++i) {
+        const std::string document = generator.document(1 + static_cast<std::size_t>(i % 60));
+        ASSERT_EQ(difference(document), "") << "document " << i << ": [" << document << "]";
+    }
+}
+
+// Well-formed trees, whose reading goes far before it stops, with junk where
+// the reader skips bytes, across many windows of the classifiers.
+std::string wellFormed(std::mt19937& random, std::size_t depth) {
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    static const char* const kNames[] = {"entry", "p:block", "a", "setting", "x_1"};
+    const std::string name = kNames[pick(5)];
+    std::string out = "<" + name;
+    for (std::size_t i = pick(4); i > 0; --i)
+        out += std::string(1 + pick(2), ' ') + "k" + std::to_string(i) + "=\"" +
+               std::string(pick(3) ? pick(8) : 70 + pick(70), 'v') + "\"";
+    if (pick(3) == 0)
+        out += " loose";
+    if (depth == 0 || pick(3) == 0)
+        return out + (pick(2) ? "/>" : " />");
+    out += ">" + std::string(pick(20), ' ') + (pick(4) == 0 ? "some text" : "");
+    for (std::size_t i = 1 + pick(4); i > 0; --i) {
+        out += "\n" + std::string(pick(40), ' ');
+        if (pick(6) == 0)
+            out += "<!-- note > -->";
+        out += wellFormed(random, depth - 1);
+        if (pick(6) == 0)
+            out += " dropped ";
+    }
+    return out + "\n</" + name + (pick(4) == 0 ? " >" : ">");
+}
+
+TEST(ReferenceReader, GeneratedTreesWholeAndCut) {
+    std::mt19937 random(7);
+    for (int i = 0; i < 300; ++i) {
+        const std::string document = "<?xml version='1.0'?>\n" + wellFormed(random, 5) + " tail";
+        ASSERT_EQ(difference(document), "") << "tree " << i;
+        const std::size_t cut =
+            std::uniform_int_distribution<std::size_t>(0, document.size())(random);
+        ASSERT_EQ(difference(document.substr(0, cut)), "") << "tree " << i << " cut at " << cut;
+    }
+}
+
+}  // namespace
