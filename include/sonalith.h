@@ -60,6 +60,16 @@
 
 #include <stdint.h>
 
+/*
+** The library's version, for a host to test at compile time, e.g.
+** #if SONALITH_VERSION_MAJOR >= 2. The build takes the project's version from
+** these four lines: change them together.
+*/
+#define SONALITH_VERSION_MAJOR 1
+#define SONALITH_VERSION_MINOR 0
+#define SONALITH_VERSION_PATCH 0
+#define SONALITH_VERSION_STRING "1.0.0"
+
 /* How the seven functions are exported and called, for every build and host. */
 /* clang-format off */
 #if defined(_WIN32)

@@ -1,6 +1,7 @@
 # The installed package as a host sees it. Run by ctest in three steps:
 #   -DSTEP=install      cmake --install BUILD into a fresh PREFIX
-#   -DSTEP=find_package build and run a consumer with find_package(Sonalith)
+#   -DSTEP=find_package build and run a consumer with find_package(Sonalith),
+#                       and the version test against the installed header
 #   -DSTEP=pkg_config   build it with the README's pkg-config command, and run it
 # Other variables: BUILD, PREFIX, WORK, SOURCE (the project), C_COMPILER,
 # C_FLAGS, LINK_FLAGS, GENERATOR, VERSION, LIBDIR (CMAKE_INSTALL_LIBDIR).
@@ -46,10 +47,11 @@ elseif(STEP STREQUAL "find_package")
   run(${CMAKE_COMMAND} -S ${SOURCE}/tests/package -B ${build} -G ${GENERATOR}
       -DCMAKE_C_COMPILER=${C_COMPILER} "-DCMAKE_C_FLAGS=${C_FLAGS}"
       "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" -DCMAKE_PREFIX_PATH=${PREFIX}
-      -DHOST_SOURCE=${host})
+      -DHOST_SOURCE=${host} -DVERSION_SOURCE=${SOURCE}/tests/version_test.c)
   run(${CMAKE_COMMAND} --build ${build})
   run(${build}/consumer ${example})
   expect_host_output()
+  run(${build}/version_check)
 
 elseif(STEP STREQUAL "pkg_config")
   # By the name the README's command calls it.
