@@ -13,9 +13,22 @@
 ** line, lines separated by CR LF (0x0D 0x0A). A block header such as
 ** "[tuning-cp] :" is preceded by an empty line. No line break follows the last
 ** line; the text ends with its terminating NUL and holds no NUL before that.
-** Names and values are the file's bytes as written: no entity is decoded, no
-** encoding applied, nothing trimmed or converted. A value holding a NUL byte
-** ends at that NUL.
+** Values are the file's bytes as written: no entity is decoded, no encoding
+** applied, nothing trimmed or converted.
+**
+** NAMES. An element's name, wherever the library uses it (the root, the
+** elements it looks for, the name of a line or of a constant), is its local
+** name: the part of the tag name after its first colon, later colons kept, or
+** the whole tag name when it has none. So <a:vol value="1"/> gives the line
+** "vol=1", and <x:endpoint> is an "endpoint". Attribute names are taken as
+** written, colons included: a:value is not "value".
+**
+** NUL BYTES. A name or value holding a NUL byte ends at that NUL where it is
+** written for the host, in a text or a host buffer: <a value="1[NUL]2"/> gives
+** "a=1". In the bracketed items of an entry, a NUL in a sub-entry's value ends
+** only that item's text and its brackets stay ("[g0:1][g1:2]" when g0's value
+** is "1[NUL]x"), but a NUL in a sub-entry's name ends the whole value there.
+** Comparisons take every byte, so a value holding a NUL equals no criterion.
 **
 ** HOST BUFFERS. A buffer is given as a pointer and a size in bytes that counts
 ** the terminating NUL. A value of up to size-1 bytes is written whole with its
@@ -46,6 +59,16 @@
 #define SONALITH_H
 
 #include <stdint.h>
+
+/*
+** The library's version, for a host to test at compile time, e.g.
+** #if SONALITH_VERSION_MAJOR >= 2. The build takes the project's version from
+** these four lines: change them together.
+*/
+#define SONALITH_VERSION_MAJOR 1
+#define SONALITH_VERSION_MINOR 0
+#define SONALITH_VERSION_PATCH 0
+#define SONALITH_VERSION_STRING "1.0.0"
 
 /* How the seven functions are exported and called, for every build and host. */
 /* clang-format off */

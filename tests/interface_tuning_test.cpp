@@ -143,6 +143,7 @@ TEST_F(Tuning, SearchOrder) {
 }
 
 TEST_F(Tuning, BlocksAndEntries) {
+    using namespace std::string_literals;
     const std::string head = kFrequency +
                              "<endpoint type='t' operating_mode='o' brand='b' "
                              "model='m'><profile type='p'>";
@@ -180,6 +181,18 @@ TEST_F(Tuning, BlocksAndEntries) {
          "<tuning-cp><e value='a=b&amp;c'/></tuning-cp><tuning-vlldp><p:x value=' s '/>"
          "</tuning-vlldp>",
          f + "\r\n\r\n[tuning-cp] :\r\ne=a=b&amp;c\r\n\r\n[tuning-vlldp] :\r\nx= s "},
+        {"element names are local names, attribute names as written",
+         "<tuning-cp><a:b:c value='1'/><g><p:s value='2'/><q:t a:value='3'/></g><v x:value='4'/>"
+         "<w x:preset='low'/></tuning-cp><tuning-vlldp/>",
+         f + "\r\n\r\n[tuning-cp] :\r\nb:c=1\r\ng=[s:2][t:]\r\nv=\r\nw=\r\n\r\n[tuning-vlldp] :"},
+        {"a NUL ends a name or value, in an item only the item's text",
+         "<tuning-cp><e\0f value='7\0x'/><g><g0 value='1\0z'/><g1 preset='low'/></g></tuning-cp>"
+         "<tuning-vlldp/>"s,
+         f + "\r\n\r\n[tuning-cp] :\r\ne=7\r\ng=[g0:1][g1:-6]\r\n\r\n[tuning-vlldp] :"},
+        {"a NUL in a sub-entry's name ends the entry's value",
+         "<tuning-cp><h><h\0n value='1'/><h1 value='2'/></h><i value='3'/></tuning-cp>"
+         "<tuning-vlldp/>"s,
+         f + "\r\n\r\n[tuning-cp] :\r\nh=[h\r\ni=3\r\n\r\n[tuning-vlldp] :"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(tuning(head + c.blocks + tail, {"t", "", "", "", "p"}), c.expected) << c.name;

@@ -1,7 +1,8 @@
 # The installed package as a host sees it. Run by ctest in three steps:
 #   -DSTEP=install      cmake --install BUILD into a fresh PREFIX
-#   -DSTEP=find_package build and run a consumer with find_package(Sonalith)
-#   -DSTEP=pkg_config   build and run it with the flags of pkg-config
+#   -DSTEP=find_package build and run a consumer with find_package(Sonalith),
+#                       and the version test against the installed header
+#   -DSTEP=pkg_config   build it with the README's pkg-config command, and run it
 # Other variables: BUILD, PREFIX, WORK, SOURCE (the project), C_COMPILER,
 # C_FLAGS, LINK_FLAGS, GENERATOR, VERSION, LIBDIR (CMAKE_INSTALL_LIBDIR).
 set(example ${SOURCE}/examples/tuning.xml)
@@ -46,13 +47,15 @@ elseif(STEP STREQUAL "find_package")
   run(${CMAKE_COMMAND} -S ${SOURCE}/tests/package -B ${build} -G ${GENERATOR}
       -DCMAKE_C_COMPILER=${C_COMPILER} "-DCMAKE_C_FLAGS=${C_FLAGS}"
       "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" -DCMAKE_PREFIX_PATH=${PREFIX}
-      -DHOST_SOURCE=${host})
+      -DHOST_SOURCE=${host} -DVERSION_SOURCE=${SOURCE}/tests/version_test.c)
   run(${CMAKE_COMMAND} --build ${build})
   run(${build}/consumer ${example})
   expect_host_output()
+  run(${build}/version_check)
 
 elseif(STEP STREQUAL "pkg_config")
-  find_program(PKG_CONFIG NAMES pkg-config pkgconf)
+  # By the name the README's command calls it.
+  find_program(PKG_CONFIG NAMES pkg-config)
   if(NOT PKG_CONFIG)
     message("SKIPPED: pkg-config not found (apt-get install pkgconf)")
     return()
@@ -62,12 +65,21 @@ elseif(STEP STREQUAL "pkg_config")
   if(NOT out STREQUAL "${VERSION}\n")
     message(FATAL_ERROR "pkg-config says version ${out}")
   endif()
-  run(${env} ${PKG_CONFIG} --cflags --libs sonalith)
-  separate_arguments(flags UNIX_COMMAND "${C_FLAGS} ${out} ${LINK_FLAGS}")
-  file(MAKE_DIRECTORY ${WORK}/pkg_config)
-  set(program ${WORK}/pkg_config/consumer)
-  run(${C_COMPILER} ${host} -o ${program} ${flags})
-  run(${CMAKE_COMMAND} -E env LD_LIBRARY_PATH=${PREFIX}/${LIBDIR} ${program} ${example})
+  # The README's command, word for word but for `cc`, which stands for this
+  # build's compiler and flags. The host it builds must start as it is, without
+  # LD_LIBRARY_PATH: the prefix is one the dynamic loader does not search.
+  file(STRINGS ${SOURCE}/README.md command REGEX "^    cc host\\.c ")
+  list(LENGTH command count)
+  if(NOT count EQUAL 1)
+    message(FATAL_ERROR "README.md shows ${count} lines '    cc host.c ...', expected one")
+  endif()
+  string(REGEX REPLACE "^    cc " "\"${C_COMPILER}\" ${C_FLAGS} " command "${command}")
+  set(work ${WORK}/pkg_config)
+  file(REMOVE_RECURSE ${work})
+  file(MAKE_DIRECTORY ${work})
+  file(COPY ${host} DESTINATION ${work})
+  run(${env} sh -c "cd \"${work}\" && ${command} ${LINK_FLAGS}")
+  run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${work}/a.out ${example})
   expect_host_output()
 
 else()

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "SonalithVersion.h"
 #include "TestFiles.h"
 #include "ToolRunner.h"
+#include "sonalith.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST(ToolUsage, HelpAndVersion) {
     const ToolRun version = runTool(dir, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("sonalith ") + EXPECTED_VERSION + "\n");
-    EXPECT_STREQ(SONALITH_VERSION, EXPECTED_VERSION);
+    EXPECT_STREQ(SONALITH_VERSION_STRING, EXPECTED_VERSION);
 }
 
 TEST(ToolUsage, DoubleDashEndsOptions) {

@@ -11,7 +11,6 @@
 #include "ExitStatus.h"
 #include "Inventory.h"
 #include "Messages.h"
-#include "SonalithVersion.h"
 #include "TuningDiagnosis.h"
 #include "TuningSource.h"
 #include "sonalith.h"
@@ -183,7 +182,7 @@ int runCommand(const Invocation& invocation) {
                 writeResult(helpText());
                 break;
             case Command::kVersion:
-                writeResult("sonalith " SONALITH_VERSION "\n");
+                writeResult("sonalith " SONALITH_VERSION_STRING "\n");
                 break;
             case Command::kInfo:
                 runInfo(source);

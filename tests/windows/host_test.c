@@ -103,7 +103,7 @@ static int writeDocument(wchar_t* widePath, size_t units, char* utf8Path, int by
     return ok && written == sizeof kDocument - 1;
 }
 
-/* The version resource, as a file's properties show it. */
+/* The version resource, as a file's properties show it: the header's version. */
 static void checkVersionResource(HMODULE dll) {
     wchar_t path[MAX_PATH];
     CHECK(GetModuleFileNameW(dll, path, MAX_PATH) > 0);
@@ -128,8 +128,8 @@ static void checkVersionResource(HMODULE dll) {
         const char* expected;
     } strings[] = {
         {L"\\StringFileInfo\\040904B0\\ProductName", "Sonalith"},
-        {L"\\StringFileInfo\\040904B0\\ProductVersion", SONALITH_VERSION},
-        {L"\\StringFileInfo\\040904B0\\FileVersion", SONALITH_VERSION},
+        {L"\\StringFileInfo\\040904B0\\ProductVersion", SONALITH_VERSION_STRING},
+        {L"\\StringFileInfo\\040904B0\\FileVersion", SONALITH_VERSION_STRING},
         {L"\\StringFileInfo\\040904B0\\OriginalFilename", "Sonalith.dll"},
     };
     for (size_t i = 0; i < sizeof strings / sizeof strings[0]; ++i) {
