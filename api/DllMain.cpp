@@ -17,10 +17,20 @@
 #if defined(__GLIBCXX__)
 #include <cxxabi.h>
 
+#include <exception>
+
 namespace __gnu_cxx {
 // Frees the emergency pool (eh_alloc.cc).
 void __freeres() noexcept;
 }  // namespace __gnu_cxx
+
+// The handler that std::terminate calls unless the program sets another
+// (vterminate.cc). The runtime's writes the exception's type to the host's
+// stderr before it aborts; the library writes nothing, and that handler's
+// demangler and formatted printing would be a third of the DLL.
+void __gnu_cxx::__verbose_terminate_handler() {
+    std::abort();
+}
 #endif
 
 namespace {
