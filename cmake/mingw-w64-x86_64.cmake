@@ -4,10 +4,17 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(_mingw x86_64-w64-mingw32)
-# The POSIX thread model gives the full C++ thread library (std::thread,
-# std::mutex); its winpthread is linked statically like the rest of the runtime.
+# The test programs and the tool: the POSIX thread model gives the full C++
+# thread library (std::thread, std::mutex); its winpthread is linked statically
+# like the rest of the runtime.
 find_program(SONALITH_MINGW_CC NAMES ${_mingw}-gcc-posix ${_mingw}-gcc REQUIRED)
 find_program(SONALITH_MINGW_CXX NAMES ${_mingw}-g++-posix ${_mingw}-g++ REQUIRED)
+# Sonalith.dll: the win32 thread model. The library starts no threads and takes
+# no locks, and winpthread, once in the DLL, keeps a thread-local slot and some
+# memory from every load that no unload gives back: a host that loads and
+# unloads the DLL runs out of slots after about a thousand cycles.
+find_program(SONALITH_MINGW_DLL_CXX NAMES ${_mingw}-g++-win32
+             DOC "The C++ compiler of the win32 thread model, for Sonalith.dll")
 set(CMAKE_C_COMPILER ${SONALITH_MINGW_CC})
 set(CMAKE_CXX_COMPILER ${SONALITH_MINGW_CXX})
 set(CMAKE_RC_COMPILER ${_mingw}-windres)

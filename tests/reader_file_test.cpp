@@ -1,12 +1,33 @@
-// Loading files: bytes exactly as stored, and every way a file can fail to open.
+// Loading files: bytes exactly as stored, and every way a file can fail to
+// open. What is not a regular file (a pipe, a socket, a device) is refused at
+// once, without waiting for a writer and without reading an endless device; a
+// file that reports no size is read whole; a read error ends the content
+// without a failure.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "FileInputStream.h"
 #include "StringUtil.h"
 #include "TestFiles.h"
-#ifndef _WIN32
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "Utf8.h"
 #endif
 
@@ -76,13 +97,23 @@ TEST(ReadFile, RefusesInvalidUtf8Paths) {
     }
 }
 
-TEST(FileInputStream, IsNotOpenForFilesThatCannotBeOpened) {
+TEST(FileInputStream, OpensOnlyWhatCanBeReadAndReadsItInPieces) {
     ScratchDir dir;
     Vesk::FileInputStream missing(dir.file("none"));
-    EXPECT_FALSE(missing.is_open());
-    EXPECT_TRUE(missing.fail());
-    Vesk::FileInputStream present(dir.write("some", "abc"));
-    EXPECT_TRUE(present.is_open());
+    EXPECT_FALSE(missing.isOpen());
+    EXPECT_EQ(missing.size(), 0u);
+    char buffer[4] = {'u', 'u', 'u', 'u'};
+    EXPECT_EQ(missing.read(buffer, sizeof buffer), 0u);
+    EXPECT_EQ(std::string(buffer, 4), "uuuu");
+
+    Vesk::FileInputStream present(dir.write("some", "abcdef"));
+    ASSERT_TRUE(present.isOpen());
+    EXPECT_EQ(present.size(), 6u);
+    EXPECT_EQ(present.read(buffer, sizeof buffer), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "abcd");
+    EXPECT_EQ(present.read(buffer, sizeof buffer), 2u);
+    EXPECT_EQ(std::string(buffer, 2), "ef");
+    EXPECT_EQ(present.read(buffer, sizeof buffer), 0u);
 }
 
 #ifndef _WIN32
@@ -114,6 +145,146 @@ TEST(Utf8, AcceptsWellFormedAndRefusesMalformed) {
         EXPECT_EQ(Vesk::detail::isValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
     }
 }
+#endif
+
+std::string refusal(const std::string& path) {
+    return "unable to open file '" + path + "'";
+}
+
+// Guards a call that must not wait: if it has not returned after a while,
+// release() makes it return (by giving a pipe a writer, say), and fired()
+// tells the test that the call did wait.
+class Watchdog {
+  public:
+    explicit Watchdog(std::function<void()> release)
+        : thread_([this, release = std::move(release)] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              if (!stopped_.wait_for(lock, std::chrono::seconds(10), [this] { return done_; })) {
+                  fired_ = true;
+                  release();
+              }
+          }) {}
+    ~Watchdog() { stop(); }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    // Ends the watch; true when the call had to be released.
+    bool stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        stopped_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+        return fired_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool done_ = false;
+    bool fired_ = false;
+    std::thread thread_;
+};
+
+#ifndef _WIN32
+
+TEST(SpecialFiles, RefusesAFifoWithoutWaitingForAWriter) {
+    ScratchDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    // A blocking open waits for a writer; this one comes, writes nothing and goes.
+    Watchdog watchdog([&] { ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)); });
+    const std::string failure = openFailure(fifo);
+    EXPECT_FALSE(watchdog.stop()) << "the open waited for a writer";
+    EXPECT_EQ(failure, refusal(fifo));
+    EXPECT_FALSE(Vesk::FileInputStream(fifo).isOpen());
+}
+
+TEST(SpecialFiles, RefusesDevicesAndSockets) {
+    ScratchDir dir;
+    const std::string socketPath = dir.file("socket");
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0) << std::strerror(errno);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+        << std::strerror(errno);
+
+    // /dev/zero never ends: reading it instead of refusing it would take
+    // seconds and end at the 4 GiB refusal. /dev/null reads as empty.
+    for (const std::string& path :
+         {std::string("/dev/zero"), std::string("/dev/null"), socketPath}) {
+        ASSERT_EQ(::access(path.c_str(), R_OK), 0) << path << ": " << std::strerror(errno);
+        EXPECT_EQ(openFailure(path), refusal(path));
+        Vesk::FileInputStream stream(path);
+        EXPECT_FALSE(stream.isOpen()) << path;
+        char byte = 'u';
+        EXPECT_EQ(stream.read(&byte, 1), 0u) << path;
+        EXPECT_EQ(byte, 'u') << path;
+    }
+    ::close(listener);
+}
+
+// A regular file that reports a size of 0 and still holds text.
+TEST(SpecialFiles, ReadsAFileThatReportsNoSize) {
+    struct stat info;
+    ASSERT_EQ(::stat("/proc/self/status", &info), 0) << std::strerror(errno);
+    ASSERT_TRUE(S_ISREG(info.st_mode));
+    ASSERT_EQ(info.st_size, 0);
+    const std::string status = readFile("/proc/self/status");
+    EXPECT_EQ(status.compare(0, 5, "Name:"), 0) << status.substr(0, 40);
+    EXPECT_EQ(status.back(), '\n');
+}
+
+// /proc/self/mem opens as a regular file, but reading from its start fails:
+// nothing is mapped at address 0.
+TEST(SpecialFiles, EndsTheContentAtAReadError) {
+    const char* const path = "/proc/self/mem";
+    const int probe = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (probe < 0)
+        GTEST_SKIP() << path << " cannot be opened here: " << std::strerror(errno);
+    char byte;
+    const ssize_t got = ::read(probe, &byte, 1);
+    const int error = errno;
+    ::close(probe);
+    if (got >= 0)
+        GTEST_SKIP() << "reading " << path << " does not fail here";
+    ASSERT_EQ(error, EIO) << std::strerror(error);
+
+    std::string content = "untouched";
+    EXPECT_NO_THROW(content = readFile(path));
+    EXPECT_EQ(content, "");
+}
+
+#else
+
+TEST(SpecialFiles, RefusesTheNulDevice) {
+    for (const std::string path : {"NUL", "nul", "\\\\.\\NUL"}) {
+        EXPECT_EQ(openFailure(path), refusal(path));
+        EXPECT_FALSE(Vesk::FileInputStream(path).isOpen()) << path;
+    }
+}
+
+// The pipe's client end opens at once; a reader would then wait for the
+// server to write, which it never does.
+TEST(SpecialFiles, RefusesANamedPipeWithoutWaitingForData) {
+    const std::string path = "\\\\.\\pipe\\sonalith-test-" + std::to_string(GetCurrentProcessId());
+    const HANDLE server =
+        CreateNamedPipeW(std::wstring(path.begin(), path.end()).c_str(), PIPE_ACCESS_OUTBOUND,
+                         PIPE_TYPE_BYTE | PIPE_WAIT, 4, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE) << GetLastError();
+    // Breaking the connection ends a read that waits.
+    Watchdog watchdog([&] { DisconnectNamedPipe(server); });
+    const std::string failure = openFailure(path);
+    EXPECT_FALSE(watchdog.stop()) << "the read waited for the pipe's server";
+    EXPECT_EQ(failure, refusal(path));
+    CloseHandle(server);
+}
+
 #endif
 
 TEST(Trim, StripsTheSetAtBothEndsOnly) {

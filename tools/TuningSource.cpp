@@ -1,10 +1,17 @@
 #include "TuningSource.h"
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <system_error>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "ExampleFile.h"
+#include "Parser.h"
 #include "StringUtil.h"
 
 namespace Sonalith::Tool {
@@ -40,7 +47,53 @@ std::string unreadableReason(const std::string& path) {
         return "no such file";
     if (status.type() == fs::file_type::directory)
         return "is a directory";
+    if (status.type() != fs::file_type::regular)
+        return "is not a regular file";  // a device or a socket
     return "cannot be read";
+}
+
+// The user's name for the standard input.
+constexpr const char* kStandardInput = "-";
+
+// A FIFO, or a process substitution (bash's <(...) names a pipe).
+bool isPipe(const std::string& path) {
+    std::error_code error;
+    try {
+        return fs::status(fs::u8path(path), error).type() == fs::file_type::fifo;
+    } catch (const std::exception&) {  // a name that is not UTF-8
+        return false;
+    }
+}
+
+// Every byte of in up to its end, within what the reader takes.
+std::string readAll(std::FILE* in, const std::string& name) {
+    std::string bytes;
+    char chunk[64 * 1024];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) != 0;) {
+        if (got > Vesk::Parser::kMaxLength - bytes.size())
+            throw UnreadableFile(name + ": 4 GiB or more");
+        bytes.append(chunk, got);
+    }
+    if (std::ferror(in))
+        throw UnreadableFile(name + ": cannot be read");
+    return bytes;
+}
+
+// The bytes of the standard input (path "-") or of a pipe.
+std::string readStream(const std::string& path, const std::string& name) {
+    if (path == kStandardInput) {
+#ifdef _WIN32
+        _setmode(_fileno(stdin), _O_BINARY);
+#endif
+        return readAll(stdin, name);
+    }
+    // Only POSIX systems have named pipes in the file system, and there the
+    // UTF-8 path is the name.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "rb"),
+                                                             &std::fclose);
+    if (!in)
+        throw UnreadableFile(name + ": cannot be read");
+    return readAll(in.get(), name);
 }
 
 }  // namespace
@@ -64,27 +117,38 @@ TemporaryFile::~TemporaryFile() {
 }
 
 TuningSource::TuningSource(std::optional<std::string> path)
-    : path_(std::move(path)), name_(path_ ? *path_ : std::string("<built-in>")) {}
+    : path_(std::move(path)),
+      stream_(path_ && (*path_ == kStandardInput || isPipe(*path_))),
+      name_(!path_                     ? std::string("<built-in>")
+            : *path_ == kStandardInput ? std::string("<stdin>")
+                                       : *path_) {}
 
 TuningSource::~TuningSource() = default;
 
-const std::string& TuningSource::exportPath() {
-    if (path_)
-        return *path_;
+const TemporaryFile& TuningSource::copy() {
     if (!copy_) {
+        const std::string& content = bytes();
         try {
-            copy_ = std::make_unique<TemporaryFile>(exampleTuningFile());
+            copy_ = std::make_unique<TemporaryFile>(content);
         } catch (const std::exception& e) {
             throw UnreadableFile(name_ + ": cannot make a temporary copy: " + e.what());
         }
     }
-    return copy_->path();
+    return *copy_;
+}
+
+const std::string& TuningSource::exportPath() {
+    if (path_ && !stream_)
+        return *path_;
+    return copy().path();
 }
 
 const std::string& TuningSource::bytes() {
     if (!bytes_) {
         if (!path_) {
             bytes_ = std::string(exampleTuningFile());
+        } else if (stream_) {
+            bytes_ = readStream(*path_, name_);
         } else {
             try {
                 bytes_ = Vesk::StringUtil::readFile(*path_);

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace Sonalith::Tool {
 
@@ -35,15 +37,18 @@ class UnreadableFile : public std::runtime_error {
 
 class TuningSource {
   public:
-    // path: UTF-8, as the user gave it; none for the built-in example.
+    // path: UTF-8, as the user gave it, "-" for the standard input; none for
+    // the built-in example.
     explicit TuningSource(std::optional<std::string> path);
     ~TuningSource();
 
-    // The file's name in messages: its path, or "<built-in>".
+    // The file's name in messages: its path, "<stdin>" or "<built-in>".
     const std::string& name() const { return name_; }
 
-    // A UTF-8 path for the exports. The built-in example is written to a
-    // temporary file on first use; raises UnreadableFile when that fails.
+    // A UTF-8 path for the exports, which read regular files only. The
+    // built-in example, the standard input and a pipe (a FIFO, a process
+    // substitution) are copied to a temporary file on first use; raises
+    // UnreadableFile when that fails.
     const std::string& exportPath();
 
     // The bytes as the library's reader loads them; raises UnreadableFile
@@ -51,7 +56,11 @@ class TuningSource {
     const std::string& bytes();
 
   private:
+    // The example or the stream, read once and copied to copy_.
+    const TemporaryFile& copy();
+
     std::optional<std::string> path_;
+    bool stream_ = false;  // the standard input or a pipe
     std::string name_;
     std::optional<std::string> bytes_;
     std::unique_ptr<TemporaryFile> copy_;

@@ -1,8 +1,5 @@
 #include "StringUtil.h"
 
-#include <ios>
-#include <streambuf>
-
 #include "FileInputStream.h"
 #include "Parser.h"
 
@@ -10,34 +7,37 @@ namespace Vesk {
 
 std::string StringUtil::readFile(const std::string& path) {
     FileInputStream in(path);
-    if (!in.is_open())
+    if (!in.isOpen())
         throw Exception("unable to open file '" + path + "'");
 
-    std::streambuf& file = *in.rdbuf();
-    std::string content;
-    // Read what the file's size promises in one go, then whatever it holds beyond
-    // that (it may have grown, or not be seekable at all).
-    const std::streamoff size = file.pubseekoff(0, std::ios::end, std::ios::in);
     // The reader takes no document past Parser::kMaxLength: refuse such a file
     // from its size rather than after gigabytes of reading, and cut off one
-    // that keeps growing (a device, a pipe) at the same point.
+    // that keeps growing at the same point.
     const auto tooLong = [&] { return Exception("file of 4 GiB or more: '" + path + "'"); };
-    if (size > static_cast<std::streamoff>(Parser::kMaxLength))
+    if (in.size() > Parser::kMaxLength)
         throw tooLong();
-    if (size > 0 && file.pubseekpos(0, std::ios::in) == std::streampos(0)) {
-        content.resize(static_cast<std::size_t>(size));
-        content.resize(static_cast<std::size_t>(file.sgetn(&content[0], size)));
-    }
-    constexpr std::streamsize kChunk = 64 * 1024;
-    while (file.sgetc() != std::streambuf::traits_type::eof()) {
-        if (content.size() > Parser::kMaxLength)
-            throw tooLong();
-        const std::size_t had = content.size();
-        content.resize(had + kChunk);
-        const std::streamsize got = file.sgetn(&content[had], kChunk);
-        content.resize(had + static_cast<std::size_t>(got > 0 ? got : 0));
-        if (got < kChunk)
+    // What the size promises, in as few reads as the system allows. A read
+    // error ends the content where it happened.
+    std::string content(static_cast<std::size_t>(in.size()), '\0');
+    std::size_t have = 0;
+    while (have < content.size()) {
+        const std::size_t got = in.read(&content[have], content.size() - have);
+        if (got == 0)
             break;
+        have += got;
+    }
+    if (have < content.size()) {
+        content.resize(have);
+        return content;
+    }
+    // Then whatever the file holds beyond that: it may have grown since it was
+    // opened, and some files report no size at all. The buffer is small so
+    // that a thread with little stack can read too.
+    char more[4096];
+    for (std::size_t got; (got = in.read(more, sizeof more)) != 0;) {
+        if (got > Parser::kMaxLength - content.size())
+            throw tooLong();
+        content.append(more, got);
     }
     return content;
 }

@@ -16,11 +16,11 @@ class Exception : public detail::MessageException {
 
 // Every byte of the file at path (UTF-8), exactly as stored: CR, a byte-order
 // mark, NUL and 0x1A included. Raises Exception("unable to open file '" + path +
-// "'") when the file cannot be opened (missing, a directory, unreadable, or a
-// path that is not valid UTF-8), and Exception("file of 4 GiB or more: '" + path
-// + "'") for content past Parser::kMaxLength, which the reader would refuse. A
-// read error after opening ends the content there. The file is closed again
-// before the call returns.
+// "'") when the file cannot be opened: missing, unreadable, not a regular file
+// (a directory, a pipe, a device), or a path that is not valid UTF-8. Raises
+// Exception("file of 4 GiB or more: '" + path + "'") for content past
+// Parser::kMaxLength, which the reader would refuse. A read error after opening
+// ends the content there. The file is closed again before the call returns.
 std::string readFile(const std::string& path);
 
 // text without the members of set at either end; inner bytes stay.
