@@ -25,7 +25,7 @@ XmlElement::Ptr openTree(const char* path) {
     const std::string name(path);
     XmlElement::Ptr root;
     {
-        const std::string bytes = Vesk::StringUtil::readFile(name);
+        const Vesk::detail::ByteBlock bytes = Vesk::StringUtil::readFileBlock(name);
         Vesk::Parser parser(bytes.data(), bytes.size());
         root = XmlElement::read(parser);
     }  // the file's bytes are gone before the tree is handed out

@@ -11,84 +11,105 @@ namespace Vesk::detail {
 
 namespace {
 
-constexpr bool isSpace(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
+// The masks of one block from the comparisons of its bytes with each byte
+// value that matters, given as masks of their own.
+struct Hits {
+    std::uint64_t space, slash, gt, colon, equals, lt, doubleQuote, singleQuote;
+};
 
-constexpr bool isStructural(unsigned char c) {
-    return isSpace(c) || c == '<' || c == '>' || c == '"' || c == '\'' || c == '/' || c == '=' ||
-           c == ':';
+BlockMasks masksOf(const Hits& h) {
+    const std::uint64_t ends = h.space | h.slash | h.gt;
+    return {ends | h.colon, ends | h.equals, h.lt, h.gt, h.doubleQuote, h.singleQuote, h.space};
 }
 
 void classifyPortable(const char* bytes, std::size_t count, BlockMasks* out) {
     for (std::size_t block = 0; block != count; ++block, bytes += 64) {
-        std::uint64_t structural = 0;
-        std::uint64_t space = 0;
+        Hits h{};
         for (unsigned i = 0; i != 64; ++i) {
-            const auto c = static_cast<unsigned char>(bytes[i]);
-            structural |= std::uint64_t(isStructural(c)) << i;
-            space |= std::uint64_t(isSpace(c)) << i;
+            const char c = bytes[i];
+            const std::uint64_t bit = std::uint64_t(1) << i;
+            h.space |= (c == ' ' || c == '\t' || c == '\r' || c == '\n') ? bit : 0;
+            h.slash |= c == '/' ? bit : 0;
+            h.gt |= c == '>' ? bit : 0;
+            h.colon |= c == ':' ? bit : 0;
+            h.equals |= c == '=' ? bit : 0;
+            h.lt |= c == '<' ? bit : 0;
+            h.doubleQuote |= c == '"' ? bit : 0;
+            h.singleQuote |= c == '\'' ? bit : 0;
         }
-        out[block] = {structural, space};
+        out[block] = masksOf(h);
     }
 }
 
 #ifdef VESK_X86_64
 
-// One comparison per byte value of the two sets, 16 bytes at a time.
+// One comparison per byte value, 16 bytes at a time.
 void classifySse2(const char* bytes, std::size_t count, BlockMasks* out) {
-    const auto same = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
     for (std::size_t block = 0; block != count; ++block, bytes += 64) {
-        std::uint64_t structural = 0;
-        std::uint64_t space = 0;
+        Hits h{};
         for (unsigned part = 0; part != 4; ++part) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
-            const __m128i white = _mm_or_si128(_mm_or_si128(same(v, ' '), same(v, '\t')),
-                                               _mm_or_si128(same(v, '\r'), same(v, '\n')));
-            const __m128i marks =
-                _mm_or_si128(_mm_or_si128(_mm_or_si128(same(v, '<'), same(v, '>')),
-                                          _mm_or_si128(same(v, '"'), same(v, '\''))),
-                             _mm_or_si128(_mm_or_si128(same(v, '/'), same(v, '=')), same(v, ':')));
-            const auto shift = 16 * part;
-            structural |= std::uint64_t(static_cast<std::uint16_t>(
-                              _mm_movemask_epi8(_mm_or_si128(white, marks))))
-                          << shift;
-            space |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(white))) << shift;
+            const auto hits = [&](char c) {
+                return static_cast<std::uint64_t>(static_cast<std::uint16_t>(
+                           _mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(c)))))
+                       << (16 * part);
+            };
+            const __m128i white =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('\t'))),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                          _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+            h.space |=
+                static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(white)))
+                << (16 * part);
+            h.slash |= hits('/');
+            h.gt |= hits('>');
+            h.colon |= hits(':');
+            h.equals |= hits('=');
+            h.lt |= hits('<');
+            h.doubleQuote |= hits('"');
+            h.singleQuote |= hits('\'');
         }
-        out[block] = {structural, space};
+        out[block] = masksOf(h);
     }
 }
 
-// A lookup of each byte's low and high half in two 16-entry tables: their AND
-// has a bit set for the members of a set, as in vectorised text scanners.
-// Bit 1: tab, LF, CR; bit 2: space " ' /; bit 4: : < = >; bit 8: space.
-__attribute__((target("avx2"))) void classifyAvx2(const char* bytes, std::size_t count,
-                                                  BlockMasks* out) {
-    const __m256i low = _mm256_setr_epi8(10, 0, 2, 0, 0, 0, 0, 2, 0, 1, 5, 0, 4, 5, 4, 2,  //
-                                         10, 0, 2, 0, 0, 0, 0, 2, 0, 1, 5, 0, 4, 5, 4, 2);
-    const __m256i high = _mm256_setr_epi8(1, 0, 10, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
-                                          1, 0, 10, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m256i nibble = _mm256_set1_epi8(0x0F);
-    const __m256i white = _mm256_set1_epi8(9);
-    const __m256i zero = _mm256_setzero_si256();
+#define VESK_AVX2 __attribute__((target("avx2")))
+
+VESK_AVX2 inline std::uint64_t bitsAvx2(__m256i hits, unsigned part) {
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hits)))
+           << (32 * part);
+}
+
+VESK_AVX2 inline __m256i sameAvx2(__m256i v, char c) {
+    return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(c));
+}
+
+// The same 32 bytes at a time. White space in one lookup: the table gives,
+// for each low half of a byte, the one white-space byte with that low half (or
+// a byte that matches none), so a byte is white space when the lookup of its
+// low half gives the byte itself; a byte of 0x80 or more looks up zero.
+VESK_AVX2 void classifyAvx2(const char* bytes, std::size_t count, BlockMasks* out) {
+    const __m256i white =
+        _mm256_setr_epi8(' ', 1, 1, 1, 1, 1, 1, 1, 1, '\t', '\n', 1, 1, '\r', 1, 1, ' ', 1, 1, 1, 1,
+                         1, 1, 1, 1, '\t', '\n', 1, 1, '\r', 1, 1);
     for (std::size_t block = 0; block != count; ++block, bytes += 64) {
-        std::uint64_t structural = 0;
-        std::uint64_t space = 0;
+        BlockMasks m{};
         for (unsigned part = 0; part != 2; ++part) {
             const __m256i v =
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
-            const __m256i classes = _mm256_and_si256(
-                _mm256_shuffle_epi8(low, _mm256_and_si256(v, nibble)),
-                _mm256_shuffle_epi8(high, _mm256_and_si256(_mm256_srli_epi16(v, 4), nibble)));
-            const auto none =
-                static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(classes, zero)));
-            const auto notWhite = static_cast<std::uint32_t>(
-                _mm256_movemask_epi8(_mm256_cmpeq_epi8(_mm256_and_si256(classes, white), zero)));
-            const auto shift = 32 * part;
-            structural |= std::uint64_t(~none) << shift;
-            space |= std::uint64_t(~notWhite) << shift;
+            const __m256i space = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(white, v), v);
+            const __m256i ends =
+                _mm256_or_si256(space, _mm256_or_si256(sameAvx2(v, '/'), sameAvx2(v, '>')));
+            m.tagNameEnd |= bitsAvx2(_mm256_or_si256(ends, sameAvx2(v, ':')), part);
+            m.attributeNameEnd |= bitsAvx2(_mm256_or_si256(ends, sameAvx2(v, '=')), part);
+            m.lt |= bitsAvx2(sameAvx2(v, '<'), part);
+            m.gt |= bitsAvx2(sameAvx2(v, '>'), part);
+            m.doubleQuote |= bitsAvx2(sameAvx2(v, '"'), part);
+            m.singleQuote |= bitsAvx2(sameAvx2(v, '\''), part);
+            m.space |= bitsAvx2(space, part);
         }
-        out[block] = {structural, space};
+        out[block] = m;
     }
 }
 

@@ -1,10 +1,12 @@
-// Classifying a document's bytes 64 at a time into two bit masks, the reader's
-// index of where anything may happen. Bit i of a mask stands for byte i of the
-// block.
+// Classifying a document's bytes 64 at a time into bit masks, the reader's
+// index of where its scans stop. Bit i of a mask stands for byte i of the
+// block; each mask holds exactly the bytes that end one kind of scan:
 //
-//   structural: white space (space, tab, CR, LF) and < > " ' / = :, every byte
-//               that can end a name, a value, a text or a run of white space;
-//   space:      white space alone.
+//   tagNameEnd:       tab CR LF space / > and :   (a start tag's name, and its prefix)
+//   attributeNameEnd: tab CR LF space = / >
+//   lt, gt:           < and >
+//   doubleQuote, singleQuote
+//   space:            tab CR LF space
 //
 // The reader finds its next stop by counting trailing zeros in these masks
 // rather than testing byte after byte, so the cost of a scan hardly depends on
@@ -19,7 +21,12 @@
 namespace Vesk::detail {
 
 struct BlockMasks {
-    std::uint64_t structural;
+    std::uint64_t tagNameEnd;
+    std::uint64_t attributeNameEnd;
+    std::uint64_t lt;
+    std::uint64_t gt;
+    std::uint64_t doubleQuote;
+    std::uint64_t singleQuote;
     std::uint64_t space;
 };
 

@@ -1,5 +1,7 @@
 #include "Scan.h"
 
+#include <initializer_list>
+
 namespace Vesk::detail {
 
 void StructureIndex::refill(Cursor& cursor, const char* p) {
@@ -16,8 +18,11 @@ void StructureIndex::refill(Cursor& cursor, const char* p) {
         std::memcpy(last, start + whole * 64, valid);
         classify_(last, 1, masks_ + whole);
         const std::uint64_t past = ~std::uint64_t(0) << valid;
-        masks_[whole].structural |= past;
-        masks_[whole].space &= ~past;
+        BlockMasks& m = masks_[whole];
+        for (std::uint64_t* stop :
+             {&m.tagNameEnd, &m.attributeNameEnd, &m.lt, &m.gt, &m.doubleQuote, &m.singleQuote})
+            *stop |= past;
+        m.space &= ~past;
         ++blocks;
     }
     cursor.windowStart = start;

@@ -1,16 +1,13 @@
-// How the reader finds its next stop in a document: an index of the
-// structural bytes (Classify.h), computed a window of blocks at a time as the
-// reader moves forward, and searched by bit tricks. Each search names the kind
-// of byte it looks at and a test that accepts the byte it wants; the index
-// proposes candidates in order and the test confirms, so every search gives
-// exactly the first byte that a byte-by-byte loop would stop at, or the end.
+// How the reader finds its next stop in a document: the masks of Classify.h,
+// computed a window of blocks at a time as the reader moves forward, and
+// searched by bit tricks. Each mask holds exactly the bytes where one kind of
+// scan stops, so a search gives the first byte that a byte-by-byte loop would
+// stop at, or the end, with a shift and a count of trailing zeros.
 //
-// The search's place (Cursor: the window, and the masks of the block it is in)
-// is the caller's, kept in a local variable: the reader stores bytes into its
-// tree between searches, and a byte store may alias any memory, so state kept
-// in memory would be loaded again after every store. With the block's masks in
-// registers, a search within the block is a shift and a count of trailing
-// zeros.
+// The search's place (Cursor: the window and the block it is in) is the
+// caller's, kept in a local variable: the reader stores bytes into its tree
+// between searches, and a byte store may alias any memory, so state kept in
+// memory would be loaded again after every store.
 #pragma once
 
 #include <cstddef>
@@ -41,11 +38,16 @@ VESK_INLINE unsigned lowestBit(std::uint64_t mask) {
 #endif
 }
 
-// Which bytes a search is offered.
-enum class Candidates {
-    kStructural,  // white space and < > " ' / = :
-    kMarks,       // < > " ' / = : (structural, not white space)
-    kNotSpace     // anything but white space
+// What a search looks for: the bytes of one of the masks, or any byte that is
+// not white space.
+enum class Stop {
+    kTagNameEnd,
+    kAttributeNameEnd,
+    kLt,
+    kGt,
+    kDoubleQuote,
+    kSingleQuote,
+    kNotSpace,
 };
 
 class StructureIndex {
@@ -55,8 +57,8 @@ class StructureIndex {
     struct Cursor {
         const char* windowStart;  // the classified blocks: [windowStart, windowEnd)
         const char* windowEnd;
-        std::uintptr_t block;  // the address of the block whose masks these are
-        BlockMasks masks;
+        std::uintptr_t block;  // the address of the block that masks describes
+        const BlockMasks* masks;
     };
 
     StructureIndex(const char* begin, const char* end, ClassifyBlocks classify)
@@ -65,13 +67,13 @@ class StructureIndex {
     // An empty window at the document's start: the first search fills it (the
     // block lies before the document, so every position is past its end).
     Cursor start() const {
-        return {begin_, begin_, reinterpret_cast<std::uintptr_t>(begin_) - 64, {}};
+        return {begin_, begin_, reinterpret_cast<std::uintptr_t>(begin_) - 64, masks_};
     }
 
-    // The first byte at or after p of the given candidates that accept takes;
-    // end (of the document) when there is none. p lies in [begin, end].
-    template <Candidates kCandidates, class Accept>
-    VESK_INLINE const char* find(Cursor& cursor, const char* end, const char* p, Accept accept) {
+    // The first byte at or after p that stops a search for kStop; end (of the
+    // document) when there is none. p lies in [begin, end].
+    template <Stop kStop>
+    VESK_INLINE const char* find(Cursor& cursor, const char* end, const char* p) {
         for (;;) {
             auto offset =
                 static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(p) - cursor.block);
@@ -82,26 +84,30 @@ class StructureIndex {
                 offset =
                     static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(p) - cursor.block);
             }
-            std::uint64_t mask = select<kCandidates>(cursor.masks) >> offset;
-            while (mask) {
-                const char* const hit = p + lowestBit(mask);
-                if (hit >= end)
-                    return end;
-                if (accept(*hit))
-                    return hit;
-                mask &= mask - 1;
-            }
+            // Bytes past the end of the document stop every search (see refill),
+            // so a hit lies at the end at the latest.
+            const std::uint64_t mask = select<kStop>(*cursor.masks) >> offset;
+            if (mask)
+                return p + lowestBit(mask);
             p += 64 - offset;
         }
     }
 
   private:
-    template <Candidates kCandidates>
+    template <Stop kStop>
     VESK_INLINE static std::uint64_t select(const BlockMasks& block) {
-        if constexpr (kCandidates == Candidates::kStructural)
-            return block.structural;
-        else if constexpr (kCandidates == Candidates::kMarks)
-            return block.structural & ~block.space;
+        if constexpr (kStop == Stop::kTagNameEnd)
+            return block.tagNameEnd;
+        else if constexpr (kStop == Stop::kAttributeNameEnd)
+            return block.attributeNameEnd;
+        else if constexpr (kStop == Stop::kLt)
+            return block.lt;
+        else if constexpr (kStop == Stop::kGt)
+            return block.gt;
+        else if constexpr (kStop == Stop::kDoubleQuote)
+            return block.doubleQuote;
+        else if constexpr (kStop == Stop::kSingleQuote)
+            return block.singleQuote;
         else
             return ~block.space;
     }
@@ -113,13 +119,12 @@ class StructureIndex {
             refill(cursor, p);
         const auto index = static_cast<std::size_t>(p - cursor.windowStart) / 64;
         cursor.block = reinterpret_cast<std::uintptr_t>(cursor.windowStart) + index * 64;
-        cursor.masks = masks_[index];
+        cursor.masks = masks_ + index;
     }
 
     // Classifies the window of blocks that starts with the block holding p. The
     // document's last block, when partial, is classified from a padded copy,
-    // every byte past the end marked as a candidate of every kind, so that
-    // searches stop there.
+    // every byte past the end marked to stop every search.
     void refill(Cursor& cursor, const char* p);
 
     const char* const begin_;

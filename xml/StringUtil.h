@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "LargeBlock.h"
 #include "MessageException.h"
 
 namespace Vesk {
@@ -22,6 +23,10 @@ class Exception : public detail::MessageException {
 // Parser::kMaxLength, which the reader would refuse. A read error after opening
 // ends the content there. The file is closed again before the call returns.
 std::string readFile(const std::string& path);
+
+// readFile into a block of its own, which is not zeroed before it is read
+// into: what OpenTuningFile parses.
+detail::ByteBlock readFileBlock(const std::string& path);
 
 // text without the members of set at either end; inner bytes stay.
 std::string trim(const std::string& text, const std::string& set);

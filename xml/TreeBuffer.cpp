@@ -1,5 +1,7 @@
 #include "TreeBuffer.h"
 
+#include "LargeBlock.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -9,7 +11,7 @@ namespace Vesk::detail {
 namespace {
 
 char* allocateBlock(std::size_t size) {
-    return static_cast<char*>(::operator new(size));
+    return static_cast<char*>(allocateLarge(size));
 }
 
 }  // namespace

@@ -116,9 +116,10 @@ class TreeBuilder {
     template <char kByte>
     VESK_INLINE const char* passNext(Hot& h, const char* p) {
         if (p != h.end) {
-            if constexpr (kByte == '<' || kByte == '>') {
-                p = index_.template find<Candidates::kMarks>(h.index, h.end, p,
-                                                             [](char c) { return c == kByte; });
+            if constexpr (kByte == '<') {
+                p = index_.template find<Stop::kLt>(h.index, h.end, p);
+            } else if constexpr (kByte == '>') {
+                p = index_.template find<Stop::kGt>(h.index, h.end, p);
             } else {
                 p = findByte(p, h.end, kByte);
             }
@@ -134,10 +135,10 @@ class TreeBuilder {
             observer_->skippedBytes(from ? from : p, next - 1);
         return next;
     }
-    // Parser::skipToAnyOf for the end of a name: set holds white space.
-    VESK_INLINE const char* toNameEnd(Hot& h, const char* p, const ByteSet& set) {
-        p = index_.template find<Candidates::kStructural>(
-            h.index, h.end, p, [&set](char c) { return set.contains(c); });
+    // Parser::skipToAnyOf for the end of a name.
+    template <Stop kStop>
+    VESK_INLINE const char* toNameEnd(Hot& h, const char* p) {
+        p = index_.template find<kStop>(h.index, h.end, p);
         if (p == h.end)
             failPastEnd();
         return p;
@@ -148,8 +149,7 @@ class TreeBuilder {
             return p;
         if (p + 1 != h.end && !Bytes::kSpace.contains(p[1]))
             return p + 1;
-        return index_.template find<Candidates::kNotSpace>(h.index, h.end, p + 1,
-                                                           [](char) { return true; });
+        return index_.template find<Stop::kNotSpace>(h.index, h.end, p + 1);
     }
     // Parser::skipAnyOf "\t\r\n =": mostly the one '='.
     VESK_INLINE const char* overBeforeValue(Hot& h, const char* p) {
@@ -316,7 +316,7 @@ class TreeBuilder {
         const char* const tag = p;
         const char* colon = nullptr;
         for (;;) {
-            p = toNameEnd(h, p, Bytes::kTagNameStop);
+            p = toNameEnd<Stop::kTagNameEnd>(h, p);
             if (*p != ':')
                 break;
             if (!colon)
@@ -385,7 +385,7 @@ class TreeBuilder {
         while (p == h.end || (*p != '/' && *p != '>')) {
             p = overSpace(h, p);
             const char* const name = p;
-            const char* const nameEnd = p = toNameEnd(h, p, Bytes::kAttributeNameEnd);
+            const char* const nameEnd = p = toNameEnd<Stop::kAttributeNameEnd>(h, p);
             if (*nameEnd == '/' || *nameEnd == '>') {
                 if constexpr (kObserved) {
                     if (nameEnd != name)
@@ -394,10 +394,9 @@ class TreeBuilder {
             } else {
                 p = overBeforeValue(h, p);
                 if (p != h.end && (*p == '"' || *p == '\'')) {
-                    const char quote = *p;
                     const char* const value = p + 1;
-                    p = index_.template find<Candidates::kMarks>(
-                        h.index, h.end, value, [quote](char c) { return c == quote; });
+                    p = *p == '"' ? index_.template find<Stop::kDoubleQuote>(h.index, h.end, value)
+                                  : index_.template find<Stop::kSingleQuote>(h.index, h.end, value);
                     if (p == h.end)
                         failPastEnd();
                     writeAttribute(h, name, static_cast<std::size_t>(nameEnd - name), value,
