@@ -4,7 +4,7 @@
 
 namespace Vesk::detail {
 
-void StructureIndex::refill(Cursor& cursor, const char* p) {
+void StructureIndex::refill(const char* p) {
     const char* const start = begin_ + static_cast<std::size_t>(p - begin_) / 64 * 64;
     const auto left = static_cast<std::size_t>(end_ - start);
     std::size_t whole = left / 64;
@@ -25,8 +25,8 @@ void StructureIndex::refill(Cursor& cursor, const char* p) {
         m.space &= ~past;
         ++blocks;
     }
-    cursor.windowStart = start;
-    cursor.windowEnd = start + blocks * 64;
+    windowStart_ = start;
+    windowEnd_ = start + blocks * 64;
 }
 
 }  // namespace Vesk::detail

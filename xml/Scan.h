@@ -4,8 +4,8 @@
 // scan stops, so a search gives the first byte that a byte-by-byte loop would
 // stop at, or the end, with a shift and a count of trailing zeros.
 //
-// The search's place (Cursor: the window and the block it is in) is the
-// caller's, kept in a local variable: the reader stores bytes into its tree
+// The search's place (Cursor: the block it is in) is the caller's, kept in a
+// local variable: the reader stores bytes into its tree
 // between searches, and a byte store may alias any memory, so state kept in
 // memory would be loaded again after every store.
 #pragma once
@@ -25,11 +25,11 @@
 
 namespace Vesk::detail {
 
-VESK_INLINE unsigned lowestBit(std::uint64_t mask) {
+VESK_INLINE std::size_t lowestBit(std::uint64_t mask) {
 #if defined(__GNUC__)
-    return static_cast<unsigned>(__builtin_ctzll(mask));
+    return static_cast<std::size_t>(__builtin_ctzll(mask));
 #else
-    unsigned i = 0;
+    std::size_t i = 0;
     while (!(mask & 1u)) {
         mask >>= 1;
         ++i;
@@ -55,8 +55,6 @@ class StructureIndex {
     static constexpr std::size_t kBlocks = 16;  // blocks classified at once
 
     struct Cursor {
-        const char* windowStart;  // the classified blocks: [windowStart, windowEnd)
-        const char* windowEnd;
         std::uintptr_t block;  // the address of the block that masks describes
         const BlockMasks* masks;
     };
@@ -66,9 +64,7 @@ class StructureIndex {
 
     // An empty window at the document's start: the first search fills it (the
     // block lies before the document, so every position is past its end).
-    Cursor start() const {
-        return {begin_, begin_, reinterpret_cast<std::uintptr_t>(begin_) - 64, masks_};
-    }
+    Cursor start() const { return {reinterpret_cast<std::uintptr_t>(begin_) - 64, masks_}; }
 
     // The first byte at or after p that stops a search for kStop; end (of the
     // document) when there is none. p lies in [begin, end].
@@ -115,21 +111,23 @@ class StructureIndex {
     // Moves the cursor to the block holding p, classifying a new window when p
     // lies outside the one it has.
     VESK_INLINE void enter(Cursor& cursor, const char* p) {
-        if (p < cursor.windowStart || p >= cursor.windowEnd)
-            refill(cursor, p);
-        const auto index = static_cast<std::size_t>(p - cursor.windowStart) / 64;
-        cursor.block = reinterpret_cast<std::uintptr_t>(cursor.windowStart) + index * 64;
+        if (p < windowStart_ || p >= windowEnd_)
+            refill(p);
+        const auto index = static_cast<std::size_t>(p - windowStart_) / 64;
+        cursor.block = reinterpret_cast<std::uintptr_t>(windowStart_) + index * 64;
         cursor.masks = masks_ + index;
     }
 
     // Classifies the window of blocks that starts with the block holding p. The
     // document's last block, when partial, is classified from a padded copy,
     // every byte past the end marked to stop every search.
-    void refill(Cursor& cursor, const char* p);
+    void refill(const char* p);
 
     const char* const begin_;
     const char* const end_;
     const ClassifyBlocks classify_;
+    const char* windowStart_ = begin_;  // the classified blocks: [windowStart_, windowEnd_)
+    const char* windowEnd_ = begin_;
     BlockMasks masks_[kBlocks];
 };
 

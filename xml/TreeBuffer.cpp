@@ -23,18 +23,18 @@ char* allocateBlock(std::size_t size) {
 TreeBuffer::TreeBuffer(std::size_t documentSize) {
     const std::size_t size = documentSize / 2 * 3 + 256 + kSlack;
     block_.reset(allocateBlock(size));
-    start_ = {block_.get(), block_.get(), block_.get() + size - kSlack};
+    start_ = {block_.get(), block_.get() + size - kSlack};
 }
 
 Output TreeBuffer::grow(Output out, std::size_t n) {
-    const auto used = static_cast<std::size_t>(out.cursor - out.base);
-    const auto capacity = static_cast<std::size_t>(out.limit - out.base) + kSlack;
+    const auto used = static_cast<std::size_t>(out.cursor - block_.get());
+    const auto capacity = static_cast<std::size_t>(out.limit - block_.get()) + kSlack;
     const std::size_t size = std::max(capacity * 2, used + n + kSlack);
     std::unique_ptr<char, Free> grown(allocateBlock(size));
     std::memcpy(grown.get(), block_.get(), used);
     block_ = std::move(grown);
     char* const base = block_.get();
-    return {base, base + used, base + size - kSlack};
+    return {base + used, base + size - kSlack};
 }
 
 void TreeBuffer::release(const void* first) noexcept {

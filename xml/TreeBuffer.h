@@ -15,7 +15,6 @@
 namespace Vesk::detail {
 
 struct Output {
-    char* base;    // the block's first byte
     char* cursor;  // where the next byte goes
     char* limit;   // reserve() promises bytes up to here, plus kSlack
 };
@@ -32,9 +31,11 @@ class TreeBuffer {
     static constexpr std::size_t kSlack = 16;
 
     Output start() const { return start_; }
+    // The block's first byte: offsets are from here.
+    char* base() const { return block_.get(); }
 
     // Makes room for n bytes at out.cursor: the block may move (offsets from
-    // base stay valid, pointers do not). Raises std::bad_alloc.
+    // base() stay valid, pointers do not). Raises std::bad_alloc.
     static void reserve(TreeBuffer& buffer, Output& out, std::size_t n) {
         if (static_cast<std::size_t>(out.limit - out.cursor) < n)
             out = buffer.grow(out, n);

@@ -58,7 +58,7 @@ std::uint32_t length32(std::size_t n) {
 // in a register, and hands it back to the parser when it is done or fails. Every
 // move fails as the parser's move of the same name would, with the same message
 // and the cursor in the same place. The other state the walk touches for every
-// element (the end, the index's window, the tree's output) lives in a local Hot
+// element (the end, the index's block, the tree's output) lives in a local Hot
 // that the inlined steps share, for the reason Scan.h gives.
 //
 // kObserved builds the reader that reports to a ReadObserver; without it every
@@ -216,8 +216,8 @@ class TreeBuilder {
         frame.tagLength = element.tagLength;
     }
 
-    VESK_INLINE static XmlElement& elementAt(const Hot& h, std::size_t offset) {
-        return *std::launder(reinterpret_cast<XmlElement*>(h.out.base + offset));
+    VESK_INLINE XmlElement& elementAt(std::size_t offset) const {
+        return *std::launder(reinterpret_cast<XmlElement*>(tree_.base() + offset));
     }
 
     // The root element from just after its '<', and everything in it; returns
@@ -245,7 +245,7 @@ class TreeBuilder {
                     const std::size_t distance = child.element - parent.lastChild;
                     if (distance > UINT32_MAX)
                         throw XmlElement::Exception("an element of 4 GiB or more in memory");
-                    elementAt(h, parent.lastChild).next_.set(length32(distance));
+                    elementAt(parent.lastChild).next_.set(length32(distance));
                 }
                 parent.lastChild = child.element;
                 ++parent.childCount;
@@ -255,7 +255,7 @@ class TreeBuilder {
                 }
             } else {
                 const Frame& frame = stack_.back();
-                XmlElement& element = elementAt(h, frame.element);
+                XmlElement& element = elementAt(frame.element);
                 element.childCount_.set(frame.childCount);
                 const char* const lt = p - 1;
                 const char* nameEnd = nullptr;
@@ -326,7 +326,7 @@ class TreeBuilder {
         const auto tagLength = static_cast<std::size_t>(p - tag);
 
         TreeBuffer::reserve(tree_, h.out, sizeof(XmlElement) + tagLength + 1);
-        const auto offset = static_cast<std::size_t>(h.out.cursor - h.out.base);
+        const auto offset = static_cast<std::size_t>(h.out.cursor - tree_.base());
         copy(h, h.out.cursor + sizeof(XmlElement), tag, tagLength);
         h.out.cursor += sizeof(XmlElement) + tagLength + 1;
 
@@ -358,7 +358,7 @@ class TreeBuilder {
             }
         }
 
-        auto* element = new (h.out.base + offset) XmlElement;
+        auto* element = new (tree_.base() + offset) XmlElement;
         element->next_.set(0);
         element->tagLength_.set(length32(tagLength));
         element->nameOffset_.set(colon ? length32(static_cast<std::size_t>(colon - tag) + 1) : 0);
