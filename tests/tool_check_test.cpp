@@ -43,6 +43,14 @@ TEST(ToolUsage, BadCommandLinesGive64AndOneLine) {
          {"tuning", "--endpoint-type=a", "--endpoint-type=b", "--profile=p"},
          "option '--endpoint-type' given twice"},
         {"criterion elsewhere", {"settings", "--brand", "x"}, "belongs to the tuning command"},
+        {"--json where it is not taken",
+         {"settings", "--json"},
+         "option '--json' belongs to info, check, lint, diff and dump"},
+        {"diff with one file", {"diff", "a.xml"}, "diff needs two files, OLD and NEW"},
+        {"diff with three files", {"diff", "a", "b", "c"}, "diff needs two files, OLD and NEW"},
+        {"two files for dump",
+         {"dump", "a.xml", "b.xml"},
+         "more than one FILE: 'a.xml' and 'b.xml'"},
     };
     ScratchDir dir;
     for (const UsageCase& c : cases) {
@@ -81,7 +89,7 @@ TEST(ToolFiles, UnreadableFilesGive2ForEveryCommand) {
     ScratchDir dir;
     const std::string missing = dir.file("missing.xml");
     const std::string directory = dir.file("");
-    for (const char* command : {"info", "settings", "tuning", "check"}) {
+    for (const char* command : {"info", "settings", "tuning", "check", "dump"}) {
         SCOPED_TRACE(command);
         std::vector<std::string> arguments{command, missing};
         if (std::string(command) == "tuning")

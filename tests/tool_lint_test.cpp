@@ -262,7 +262,7 @@ TEST(ToolLint, MessagesSayWhatTheHostGets) {
              "<setting><volume value=\"20\"/>\n<!-- <mute value=\"on\"/> <boost value=\"12\"/> "
              "-->\n</setting>"),
          "the comment ends at the first \">\" inside it (5:23), not at 5:47, and the reader reads "
-         "on: <boost> at 5:25 is read as an element",
+         "on: <boost> at 5:25 comes back as an element",
          LintCode::kEarlyEnd},
         {"unquoted value", cleanWith(3, "<constant><rate fs_48000=48000/></constant>"),
          "attribute \"fs_48000\" in <rate> has an unquoted value, 48000: it is dropped; write "

@@ -193,8 +193,9 @@ std::string differenceLine(const Difference& d) {
     const char sign = d.change == Change::kAdded ? '+' : d.change == Change::kRemoved ? '-' : '~';
     std::string where;
     if (d.profile) {
-        where = d.subject == "profile" ? "profile " + profileLabel(*d.profile)
-                                       : profileLabel(*d.profile) + " " + d.block;
+        where = "profile " + profileLabel(*d.profile);
+        if (!d.block.empty())
+            where += " " + d.block;
         if (!d.entry.empty())
             where += " " + shown(d.entry, std::string::npos);
     } else {

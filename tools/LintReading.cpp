@@ -186,7 +186,7 @@ class ReadingChecks {
         }
         if (revived.size() > named)
             message += " and " + std::to_string(revived.size() - named) + " more";
-        message += revived.size() == 1 ? " is read as an element" : " are read as elements";
+        message += revived.size() == 1 ? " comes back as an element" : " come back as elements";
         add(item.lt, LintCode::kEarlyEnd, std::move(message));
     }
 

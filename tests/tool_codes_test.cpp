@@ -1,0 +1,62 @@
+// The lint codes are listed in one table: --help prints it, and the README's
+// table of codes must say the same, code by code, in the same order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "LintCodes.h"
+
+namespace {
+
+using Sonalith::Tool::lintCodes;
+using Sonalith::Tool::severityName;
+
+TEST(ToolCodes, TheReadmeTableIsTheToolsTable) {
+    std::ifstream in(SONALITH_README);
+    ASSERT_TRUE(in) << SONALITH_README;
+    const std::regex row("^\\| `([a-z-]+)` \\| (error|warning|note) \\| .+ \\|$");
+    std::vector<std::string> readme;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch match;
+        if (std::regex_match(line, match, row))
+            readme.push_back(match[1].str() + " " + match[2].str());
+    }
+    std::vector<std::string> tool;
+    for (const auto& code : lintCodes())
+        tool.push_back(std::string(code.name) + " " + severityName(code.severity));
+    EXPECT_EQ(readme, tool);
+}
+
+TEST(ToolCodes, HelpListsTheCommandsAndEveryCode) {
+    const std::string help = Sonalith::Tool::helpText();
+    for (const char* command :
+         {"\n  info [FILE]", "\n  settings [FILE]", "\n  tuning [FILE]", "\n  check [FILE...]",
+          "\n  lint [FILE...]", "\n  diff OLD NEW", "\n  dump [FILE]"})
+        EXPECT_NE(help.find(command), std::string::npos) << command;
+    std::vector<std::string> lines;
+    std::istringstream text(help);
+    for (std::string line; std::getline(text, line);)
+        lines.push_back(line);
+    for (const auto& code : lintCodes()) {
+        // "  CODE   SEVERITY   SUMMARY", the columns padded with spaces.
+        const std::string start = "  " + std::string(code.name) + " ";
+        const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind(start, 0) == 0;
+        });
+        ASSERT_NE(found, lines.end()) << code.name;
+        std::istringstream columns(found->substr(start.size()));
+        std::string severity, summary;
+        columns >> severity >> std::ws;
+        std::getline(columns, summary);
+        EXPECT_EQ(severity, severityName(code.severity)) << code.name;
+        EXPECT_EQ(summary, code.summary) << code.name;
+    }
+}
+
+}  // namespace
