@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,12 +19,23 @@ using Sonalith::Tool::severityName;
 TEST(ToolCodes, TheReadmeTableIsTheToolsTable) {
     std::ifstream in(SONALITH_README);
     ASSERT_TRUE(in) << SONALITH_README;
-    const std::regex row("^\\| `([a-z-]+)` \\| (error|warning|note) \\| .+ \\|$");
+    // The rows "| `CODE` | SEVERITY | WHAT |" of the table under "| code | severity | what |".
     std::vector<std::string> readme;
+    bool inTable = false;
     for (std::string line; std::getline(in, line);) {
-        std::smatch match;
-        if (std::regex_match(line, match, row))
-            readme.push_back(match[1].str() + " " + match[2].str());
+        if (line == "| code | severity | what |")
+            inTable = true;
+        else if (line.rfind("|", 0) != 0)
+            inTable = false;
+        if (!inTable || line.rfind("| `", 0) != 0)
+            continue;
+        const std::size_t codeEnd = line.find("` | ", 3);
+        const std::size_t severityEnd =
+            codeEnd == std::string::npos ? codeEnd : line.find(" | ", codeEnd + 4);
+        if (severityEnd == std::string::npos)
+            continue;
+        readme.push_back(line.substr(3, codeEnd - 3) + " " +
+                         line.substr(codeEnd + 4, severityEnd - codeEnd - 4));
     }
     std::vector<std::string> tool;
     for (const auto& code : lintCodes())

@@ -261,6 +261,20 @@ TEST(ToolDumpCommand, TextsAreTheLibrarysBytes) {
     }
 }
 
+TEST(ToolDumpCommand, CriteriaAreShellWords) {
+    ScratchDir dir;
+    const std::string path = dir.write(
+        "quoted.xml",
+        deviceData("<constant><r fs_48000='1'/></constant><endpoint type='spk' operating_mode='' "
+                   "brand=\"Tarn's wick\" model='M'><profile type='music'/></endpoint>"));
+    const ToolRun run = runTool(dir, {"dump", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("\ntuning --endpoint-type spk --operating-mode '' --brand 'Tarn'\\''s "
+                           "wick' --model M --profile music\nfrequency=1\n"),
+              std::string::npos)
+        << run.out;
+}
+
 TEST(ToolInfoCommand, JsonHoldsWhatTheTextShows) {
     ScratchDir dir;
     const json document = parsed(runTool(dir, {"info", "--json"}));

@@ -185,11 +185,12 @@ dump) writes one JSON document instead; bytes that are not UTF-8 become U+FFFD
 and are counted in its "replaced_bytes".
 
 Output: settings and tuning write the library's text byte for byte: lines end
-in CR LF and no line break follows the last line, on a terminal too; so do the
-texts in dump. Errors go to stderr as one line naming the file. A message shows
-control bytes as \n, \r, \t or \xHH (a NUL as \x00) and cuts a text it quotes
-from the file (a name, a value, or the reader's message with the rest of the
-document) after 100 bytes, ending it in "...".
+in CR LF and no line break follows the last line, on a terminal too; dump
+writes each text the same way, with a line break after it. Errors go to stderr
+as one line naming the file. A message shows control bytes as \n, \r, \t or
+\xHH (a NUL as \x00) and cuts a text it quotes from the file (a name, a value,
+or the reader's message with the rest of the document) after 100 bytes,
+ending it in "..."; diff shows values whole.
 
 Exit status: 0 success; 1 the file reads but no text comes back (the error line
 says why), lint found an error or warning, diff found a difference; 2 a file

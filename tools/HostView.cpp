@@ -1,8 +1,5 @@
 #include "HostView.h"
 
-#include <array>
-#include <map>
-
 #include "Constants.h"
 #include "Document.h"
 #include "Messages.h"
@@ -157,11 +154,32 @@ std::optional<TuningQuery> narrowestCriteria(const XmlElement& endpoint,
                        std::string((*key)[4])};
 }
 
+ProfileIndex::ProfileIndex(const XmlElement& root) : root_(root) {
+    for (const XmlElement& endpoint : root.children()) {
+        if (endpoint.name() != "endpoint")
+            continue;
+        for (const XmlElement& profile : endpoint.children()) {
+            if (profile.name() != "profile")
+                continue;
+            if (const auto key = exactKey(endpoint, profile))
+                first_.emplace(*key, Selection{&endpoint, &profile});
+        }
+    }
+}
+
+std::optional<Selection> ProfileIndex::select(const TuningQuery& q) const {
+    if (q.operatingMode.empty() || q.brand.empty() || q.model.empty())
+        return selectProfile(root_, q);
+    const auto found =
+        first_.find({q.endpointType, q.operatingMode, q.brand, q.model, q.profileType});
+    if (found == first_.end())
+        return std::nullopt;
+    return found->second;
+}
+
 std::vector<ProfileChoice> profileChoices(const XmlElement& root) {
+    const ProfileIndex index(root);
     std::vector<ProfileChoice> choices;
-    // With no criterion left empty, the selection is the first profile whose
-    // five values are exactly the criteria: found by key, not by a search.
-    std::map<ExactKey, Selection> firstWithKey;
     for (const XmlElement& endpoint : root.children()) {
         if (endpoint.name() != "endpoint")
             continue;
@@ -169,27 +187,16 @@ std::vector<ProfileChoice> profileChoices(const XmlElement& root) {
             if (profile.name() != "profile")
                 continue;
             ProfileChoice choice{{&endpoint, &profile}, narrowestCriteria(endpoint, profile), {}};
-            if (const auto key = exactKey(endpoint, profile))
-                firstWithKey.emplace(*key, choice.candidate);
+            if (choice.criteria)
+                choice.selected = index.select(*choice.criteria);
             choices.push_back(std::move(choice));
-        }
-    }
-    for (ProfileChoice& choice : choices) {
-        if (!choice.criteria)
-            continue;
-        const TuningQuery& q = *choice.criteria;
-        if (!q.operatingMode.empty() && !q.brand.empty() && !q.model.empty()) {
-            choice.selected =
-                firstWithKey.at({q.endpointType, q.operatingMode, q.brand, q.model, q.profileType});
-        } else {
-            choice.selected = selectProfile(root, q);
         }
     }
     return choices;
 }
 
 TuningCalls::TuningCalls(const XmlElement& root)
-    : root_(root), tuningRoot_(isTuningRoot(root)), table_(constantsOf(root)) {
+    : root_(root), tuningRoot_(isTuningRoot(root)), index_(root), table_(constantsOf(root)) {
     if (const std::string* frequency = findConstant(table_, "frequency"))
         frequency_ = upToNul(*frequency);
 }
@@ -200,7 +207,7 @@ HostProfile TuningCalls::call(const TuningQuery& criteria) const {
         result.whyNull = "the root element is " + quoted(root_.name()) + ", not \"device_data\"";
         return result;
     }
-    result.selection = selectProfile(root_, criteria);
+    result.selection = index_.select(criteria);
     if (!result.selection)
         result.whyNull = "no endpoint and profile fit these criteria";
     else if (!frequency_)

@@ -6,8 +6,11 @@
 // its texts to the library's byte for byte.
 #pragma once
 
+#include <array>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CommandLine.h"
@@ -26,6 +29,19 @@ struct Selection {
 // four endpoint criteria (an empty operating mode, brand or model matches any
 // value, never a missing attribute) and in it the first profile of the type.
 std::optional<Selection> selectProfile(const Vesk::XmlElement& root, const TuningQuery& query);
+
+// selectProfile for many queries on one tree: one that leaves none of the
+// operating mode, brand and model empty selects the first profile whose five
+// values are exactly its criteria, found by key rather than by a search.
+class ProfileIndex {
+  public:
+    explicit ProfileIndex(const Vesk::XmlElement& root);
+    std::optional<Selection> select(const TuningQuery& query) const;
+
+  private:
+    const Vesk::XmlElement& root_;
+    std::map<std::array<std::string_view, 5>, Selection> first_;
+};
 
 // The narrowest criteria a host can pass for this profile: the attributes'
 // values, except that a criterion ends at a NUL, so a value that holds one can
@@ -76,6 +92,7 @@ class TuningCalls {
   private:
     const Vesk::XmlElement& root_;
     bool tuningRoot_;
+    ProfileIndex index_;
     ConstantTable table_;
     std::optional<std::string> frequency_;
 };

@@ -3,6 +3,7 @@
 // host can select, the settings, the constants, and the values the host
 // receives. Positions come from the reading's notes.
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "Constants.h"
@@ -257,6 +258,8 @@ class TuningChecks {
                     "preset " + quoted(first.value()) +
                         " names no constant: ParseTuningData gives null for " + label +
                         didYouMean(first.value(), constantNames()));
+            } else {
+                used_.emplace(first.value());
             }
             return;
         }
@@ -295,8 +298,15 @@ class TuningChecks {
     }
 
     void constants() {
-        std::vector<std::pair<std::string, const XmlElement*>> defined;
-        for (const ConstantDefinition& definition : constantDefinitions(root_)) {
+        const std::vector<ConstantDefinition> definitions = constantDefinitions(root_);
+        // The definition that counts for each key: the last one.
+        std::map<std::string, const XmlAttribute*> last;
+        for (const ConstantDefinition& definition : definitions) {
+            if (definition.attribute)
+                last[definition.key] = definition.attribute;
+        }
+        std::map<std::string, const XmlElement*> defined;  // key: its first definition
+        for (const ConstantDefinition& definition : definitions) {
             const XmlElement& element = *definition.element;
             if (!definition.attribute) {
                 add(element, LintCode::kConstantWithoutValue,
@@ -304,11 +314,13 @@ class TuningChecks {
                         " has none of target, gain, fs_48000: it is skipped");
                 continue;
             }
-            received(*definition.attribute, "the constant");
-            const auto earlier = std::find_if(defined.begin(), defined.end(), [&](const auto& d) {
-                return d.first == definition.key;
-            });
-            if (earlier != defined.end()) {
+            // Its value reaches a host when it counts and the frequency line or a
+            // selectable profile's preset takes it.
+            if (last.at(definition.key) == definition.attribute &&
+                (definition.key == "frequency" || used_.count(definition.key)))
+                received(*definition.attribute, "the constant");
+            const auto [earlier, first] = defined.emplace(definition.key, &element);
+            if (!first) {
                 if (definition.key == "frequency")
                     add(element, LintCode::kConstantRedefined,
                         "\"frequency\" is given again, by " + angled(element.name()) +
@@ -318,8 +330,6 @@ class TuningChecks {
                     add(element, LintCode::kConstantRedefined,
                         "constant " + quoted(definition.key) + " is defined again (first at " +
                             place(*earlier->second) + "): the last definition counts");
-            } else {
-                defined.emplace_back(definition.key, &element);
             }
         }
         if (findConstant(table_, "frequency"))
@@ -358,6 +368,7 @@ class TuningChecks {
     const ConstantTable table_;
     std::set<const XmlAttribute*> nulReported_;
     std::vector<std::string> names_;
+    std::set<std::string, std::less<>> used_;  // constants that presets take
 };
 
 }  // namespace
