@@ -119,14 +119,15 @@ TEST(ToolLintCommand, JsonCarriesTheSameFields) {
 
 TEST(ToolJson, BytesThatAreNotUtf8BecomeReplacementCharacters) {
     ScratchDir dir;
-    // Two bytes that are no UTF-8, and a valid two-byte sequence.
+    // A setting named with a byte that is no UTF-8 and a valid two-byte
+    // sequence, and without value: lint names it twice in its message.
     const std::string path =
-        dir.write("bytes.xml", deviceData("<setting><v\xFF\xC3\xA9 level='x\xC0'/></setting>"));
-    const ToolRun run = runTool(dir, {"lint", "--json", path});
-    const json document = parsed(run);
+        dir.write("bytes.xml", deviceData("<setting><v\xFF\xC3\xA9/></setting>"));
+    const json document = parsed(runTool(dir, {"lint", "--json", path}));
     EXPECT_EQ(document["replaced_bytes"], 2);
-    const std::string message = document["findings"].back()["message"];
-    EXPECT_NE(message.find("<v\xEF\xBF\xBD\xC3\xA9>"), std::string::npos) << message;
+    EXPECT_EQ(document["findings"].back()["message"],
+              "setting <v\xEF\xBF\xBD\xC3\xA9> has no value: the host gets "
+              "\"v\xEF\xBF\xBD\xC3\xA9=\"");
 
     const json dump = parsed(runTool(dir, {"dump", "--json", path}));
     EXPECT_EQ(dump["settings"], "v\xEF\xBF\xBD\xC3\xA9=");

@@ -42,7 +42,8 @@ class Notes : public Vesk::ReadObserver {
             // after its '>' when only white space stands between.
             const char* from = text;
             if (!text && element.attributes().empty() && !droppedNames)
-                from = static_cast<const char*>(std::memchr(lt, '>', end() - lt));
+                from = static_cast<const char*>(
+                    std::memchr(lt, '>', static_cast<std::size_t>(end() - lt)));
             if (from) {
                 const void* lessThan =
                     std::memchr(from, '<', static_cast<std::size_t>(end() - from));
