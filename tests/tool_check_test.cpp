@@ -43,6 +43,14 @@ TEST(ToolUsage, BadCommandLinesGive64AndOneLine) {
          {"tuning", "--endpoint-type=a", "--endpoint-type=b", "--profile=p"},
          "option '--endpoint-type' given twice"},
         {"criterion elsewhere", {"settings", "--brand", "x"}, "belongs to the tuning command"},
+        {"--json where it is not taken",
+         {"settings", "--json"},
+         "option '--json' belongs to info, check, lint, diff and dump"},
+        {"diff with one file", {"diff", "a.xml"}, "diff needs two files, OLD and NEW"},
+        {"diff with three files", {"diff", "a", "b", "c"}, "diff needs two files, OLD and NEW"},
+        {"two files for dump",
+         {"dump", "a.xml", "b.xml"},
+         "more than one FILE: 'a.xml' and 'b.xml'"},
     };
     ScratchDir dir;
     for (const UsageCase& c : cases) {
@@ -60,7 +68,7 @@ TEST(ToolUsage, HelpAndVersion) {
              {"--help"}, {"-h"}, {"help"}, {"tuning", "--help"}}) {
         const ToolRun run = runTool(dir, arguments);
         EXPECT_EQ(run.status, 0) << arguments.back();
-        EXPECT_EQ(run.out.rfind("Usage: sonalith COMMAND [FILE] [OPTIONS]\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.rfind("Usage: sonalith COMMAND [FILE...] [OPTIONS]\n", 0), 0u) << run.out;
         EXPECT_EQ(run.err, "");
     }
     const ToolRun version = runTool(dir, {"--version"});
@@ -81,7 +89,7 @@ TEST(ToolFiles, UnreadableFilesGive2ForEveryCommand) {
     ScratchDir dir;
     const std::string missing = dir.file("missing.xml");
     const std::string directory = dir.file("");
-    for (const char* command : {"info", "settings", "tuning", "check"}) {
+    for (const char* command : {"info", "settings", "tuning", "check", "dump"}) {
         SCOPED_TRACE(command);
         std::vector<std::string> arguments{command, missing};
         if (std::string(command) == "tuning")
@@ -109,26 +117,43 @@ struct BrokenCase {
     std::string document;
     const char* position;  // LINE:COLUMN
     std::string message;
+    std::string hint;  // the line under the message; empty for none
 };
 
+const char kBadName[] =
+    "an element name cannot start with \"1\": it starts with a letter, \"_\", \":\" or a byte "
+    "of 0x80 or above";
+const char kSlash[] = "a \"/\" in a start tag must be followed at once by \">\"";
+
 TEST(ToolCheck, NamesLineAndColumnWhereReadingStopped) {
+    using namespace std::string_literals;
     const BrokenCase cases[] = {
-        {"empty file", "", "1:1", "Parse past end of buffer: []"},
-        {"bad element name", "<device_data>\n  <1a/>\n</device_data>\n", "2:4", "problem parsing"},
+        {"empty file", "", "1:1", "Parse past end of buffer: []", "the file is empty"},
+        {"bad element name", "<device_data>\n  <1a/>\n</device_data>\n", "2:4", "problem parsing",
+         kBadName},
         {"unclosed element", "<device_data>\n  <a value='1'>\n</device_data>\n", "3:14",
-         "expecting close tag for :a, but found :device_data"},
+         "expecting close tag for :a, but found :device_data",
+         "<a> from line 2 is still open here: close it first, or end its start tag with \"/>\""},
         {"unterminated value", "<device_data>\n<a value='1/>\n", "3:1",
-         "Parse past end of buffer: []"},
+         "Parse past end of buffer: []",
+         "the file ends inside <a> at 2:1, in <device_data> opened on line 1 (cut short, or a "
+         "quote left open?)"},
         {"CR LF lines, control bytes shown", "<device_data>\r\n\r\n  <a b='1'/ >\r\n</device_data>",
-         "3:12", "Skipping wrong character: [ >\\r\\n</device_data>]"},
+         "3:12", "Skipping wrong character: [ >\\r\\n</device_data>]", kSlash},
         {"column in bytes", "<device_data \xC3\xA9='1'><1/></device_data>", "1:22",
-         "problem parsing"},
+         "problem parsing", kBadName},
         {"nesting bound", repeat("<a>", 1001), "1:3002",
-         "elements nested more than 1000 levels deep"},
+         "elements nested more than 1000 levels deep", ""},
         {"long message cut", "<device_data>\n<a/ " + std::string(5000, 'x') + ">", "2:4",
-         "Skipping wrong character: [ " + std::string(72, 'x') + "..."},
+         "Skipping wrong character: [ " + std::string(72, 'x') + "...", kSlash},
         {"cut between UTF-8 sequences", "<device_data>\n<a/  " + repeat("\xC3\xA9", 60) + ">",
-         "2:4", "Skipping wrong character: [  " + repeat("\xC3\xA9", 35) + "..."},
+         "2:4", "Skipping wrong character: [  " + repeat("\xC3\xA9", 35) + "...", kSlash},
+        {"a NUL in the message", "<device_data/ x\0y>"s, "1:14",
+         "Skipping wrong character: [ x\\x00y>]", kSlash},
+        {"a NUL in the names of a close tag", "<d><a\0b></a\0c></d>"s, "1:14",
+         "expecting close tag for :a\\x00b, but found :a\\x00c",
+         "<a\\x00b> from line 1 is still open here: close it first, or end its start tag with "
+         "\"/>\""},
     };
     ScratchDir dir;
     for (const BrokenCase& c : cases) {
@@ -137,7 +162,9 @@ TEST(ToolCheck, NamesLineAndColumnWhereReadingStopped) {
         const ToolRun run = runTool(dir, {"check", path});
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, path + ":" + c.position + ": " + c.message + "\n");
+        const std::string where = path + ":" + c.position + ": ";
+        EXPECT_EQ(run.err, where + c.message + "\n" +
+                               (c.hint.empty() ? "" : where + "hint: " + c.hint + "\n"));
     }
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "LintCodes.h"
+
 namespace Sonalith::Tool {
 
 namespace {
@@ -11,10 +13,22 @@ struct CommandName {
     const char* name;
     Command command;
 };
-constexpr std::array<CommandName, 4> kCommands{{{"info", Command::kInfo},
+constexpr std::array<CommandName, 7> kCommands{{{"info", Command::kInfo},
                                                 {"settings", Command::kSettings},
                                                 {"tuning", Command::kTuning},
-                                                {"check", Command::kCheck}}};
+                                                {"check", Command::kCheck},
+                                                {"lint", Command::kLint},
+                                                {"diff", Command::kDiff},
+                                                {"dump", Command::kDump}}};
+
+bool takesJson(Command command) {
+    return command == Command::kInfo || command == Command::kCheck || command == Command::kLint ||
+           command == Command::kDiff || command == Command::kDump;
+}
+
+bool takesSeveralFiles(Command command) {
+    return command == Command::kCheck || command == Command::kLint || command == Command::kDiff;
+}
 
 struct TuningOption {
     const char* name;
@@ -67,15 +81,21 @@ class Reader {
             }
             if (!optionsEnded && argument == "--") {
                 optionsEnded = true;
+            } else if (!optionsEnded && argument == "--json") {
+                if (!takesJson(invocation.command))
+                    throw UsageError("option '--json' belongs to info, check, lint, diff and dump");
+                invocation.json = true;
             } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
                 readOption(argument, invocation, given);
-            } else if (invocation.file) {
-                throw UsageError("more than one FILE: '" + *invocation.file + "' and '" + argument +
-                                 "'");
+            } else if (!invocation.files.empty() && !takesSeveralFiles(invocation.command)) {
+                throw UsageError("more than one FILE: '" + invocation.files[0] + "' and '" +
+                                 argument + "'");
             } else {
-                invocation.file = argument;
+                invocation.files.push_back(argument);
             }
         }
+        if (invocation.command == Command::kDiff && invocation.files.size() != 2)
+            throw UsageError("diff needs two files, OLD and NEW");
         if (invocation.command == Command::kTuning) {
             if (!given[0])
                 throw UsageError("tuning needs --endpoint-type");
@@ -129,8 +149,8 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments) {
     return Reader(arguments).read();
 }
 
-const char* helpText() {
-    return R"(Usage: sonalith COMMAND [FILE] [OPTIONS]
+std::string helpText() {
+    std::string text = R"(Usage: sonalith COMMAND [FILE...] [OPTIONS]
        sonalith --help | --version
 
 Shows what a host program receives from a Sonalith tuning file. Without FILE,
@@ -146,21 +166,47 @@ Commands:
                    the text ParseTuningData returns; an operating mode, brand or
                    model left out (or empty) matches any value of an endpoint
                    that has the attribute
-  check [FILE]     "ok", or FILE:LINE:COLUMN: and the reader's message, at the
+  check [FILE...]  "ok", or FILE:LINE:COLUMN: and the reader's message, at the
                    byte where reading stopped (LINE and COLUMN count from 1,
-                   COLUMN in bytes)
+                   COLUMN in bytes), and a line with a hint for common causes
+  lint [FILE...]   what parses but is lost, unreachable or fails at the host:
+                   FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE], one per line, in
+                   document order, at the first byte of the construct
+  diff OLD NEW     what a host would receive differently: one line per header
+                   value, setting, profile, block or entry, "-" removed, "+"
+                   added, "~" changed, profiles named TYPE/MODE/BRAND/MODEL/PROFILE
+  dump [FILE]      everything a host can receive: the header values, the
+                   settings text, and every profile a host can select, with the
+                   criteria that select it and its text (or why it gives null)
 
 Options take their value as the next argument or after "=". "--" ends the
-options, for a FILE whose name starts with "-".
+options, for a FILE whose name starts with "-". --json (info, check, lint, diff,
+dump) writes one JSON document instead; bytes that are not UTF-8 become U+FFFD
+and are counted in its "replaced_bytes".
 
 Output: settings and tuning write the library's text byte for byte: lines end
-in CR LF and no line break follows the last line, on a terminal too. Errors go
-to stderr as one line naming the file; messages longer than 100 bytes are cut
-and end in "...", and control bytes in them are shown as \n, \r, \t or \xHH.
+in CR LF and no line break follows the last line, on a terminal too; dump
+writes each text the same way, with a line break after it. Errors go to stderr
+as one line naming the file. A message shows control bytes as \n, \r, \t or
+\xHH (a NUL as \x00) and cuts a text it quotes from the file (a name, a value,
+or the reader's message with the rest of the document) after 100 bytes,
+ending it in "..."; diff shows values whole.
 
 Exit status: 0 success; 1 the file reads but no text comes back (the error line
-says why); 2 the file cannot be read or parsed; 64 bad usage.
+says why), lint found an error or warning, diff found a difference; 2 a file
+cannot be read or parsed; 64 bad usage. With several files the worst wins.
+
+Lint codes (severity: error, the host gets null or the file does not open;
+warning, something is lost, unreachable or altered; note, passed as written):
 )";
+    for (const LintCodeInfo& code : lintCodes()) {
+        std::string line = "  " + std::string(code.name);
+        line.append(line.size() < 29 ? 29 - line.size() : 1, ' ');
+        line += severityName(code.severity);
+        line.append(line.size() < 38 ? 38 - line.size() : 1, ' ');
+        text += line + code.summary + "\n";
+    }
+    return text;
 }
 
 }  // namespace Sonalith::Tool

@@ -1,14 +1,13 @@
-// The tool's command line: which command, on which file, with which criteria.
+// The tool's command line: which command, on which files, with which criteria.
 #pragma once
 
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace Sonalith::Tool {
 
-enum class Command { kHelp, kVersion, kInfo, kSettings, kTuning, kCheck };
+enum class Command { kHelp, kVersion, kInfo, kSettings, kTuning, kCheck, kLint, kDiff, kDump };
 
 // What `tuning` asks ParseTuningData for; an empty criterion matches any value.
 struct TuningQuery {
@@ -21,8 +20,11 @@ struct TuningQuery {
 
 struct Invocation {
     Command command = Command::kHelp;
-    std::optional<std::string> file;  // none: the built-in example
-    TuningQuery query;                // read by `tuning` only
+    // None: the built-in example. At most one for info, settings, tuning and
+    // dump; exactly two (OLD, NEW) for diff; any number for check and lint.
+    std::vector<std::string> files;
+    TuningQuery query;  // read by `tuning` only
+    bool json = false;  // --json: info, check, lint, diff and dump
 };
 
 // A command line that makes no sense; what() says why, in one line.
@@ -34,7 +36,7 @@ class UsageError : public std::runtime_error {
 // Reads the arguments after the program name; raises UsageError.
 Invocation parseCommandLine(const std::vector<std::string>& arguments);
 
-// The text of --help.
-const char* helpText();
+// The text of --help, with the table of lint codes.
+std::string helpText();
 
 }  // namespace Sonalith::Tool

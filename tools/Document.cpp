@@ -4,35 +4,45 @@
 #include <new>
 
 #include "Parser.h"
+#include "Reading.h"
 
 namespace Sonalith::Tool {
 
 Document readDocument(const std::string& bytes) {
     Document document;
-    std::optional<Vesk::Parser> parser;
     try {
-        parser.emplace(bytes.data(), bytes.size());
-        document.root = Vesk::XmlElement::read(*parser);
-    } catch (const Vesk::Parser::Exception& e) {
-        document.failure = ReadFailure{e.what(), std::nullopt};
-    } catch (const Vesk::XmlElement::Exception& e) {
-        document.failure = ReadFailure{e.what(), std::nullopt};
-    } catch (const std::bad_alloc&) {
-        document.failure = ReadFailure{"out of memory", std::nullopt};
+        Vesk::Parser parser(bytes.data(), bytes.size());
+        document.root = Vesk::XmlElement::read(parser);
         return document;
+    } catch (const std::exception&) {
     }
-    // A parser that was made has a position; one refused by its constructor has none.
-    if (document.failure && parser)
-        document.failure->at = static_cast<std::size_t>(parser->current() - parser->begin());
+    // The reading again, watched this time, for the whole message and its place.
+    Reading reading = readWithPositions(bytes);
+    document.failure = std::move(reading.failure);
+    if (!document.failure)
+        document.failure = ReadFailure{"out of memory", std::nullopt, std::string()};
     return document;
 }
 
+LineIndex::LineIndex(std::string_view bytes) : size_(bytes.size()), lineStarts_{0} {
+    for (std::size_t i = bytes.find('\n'); i != std::string_view::npos; i = bytes.find('\n', i + 1))
+        lineStarts_.push_back(i + 1);
+}
+
+LineIndex::Position LineIndex::at(std::size_t offset) const {
+    offset = std::min(offset, size_);
+    const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    const std::size_t line = static_cast<std::size_t>(next - lineStarts_.begin());
+    return {line, offset - lineStarts_[line - 1] + 1};
+}
+
+std::string LineIndex::text(std::size_t offset) const {
+    const Position p = at(offset);
+    return std::to_string(p.line) + ":" + std::to_string(p.column);
+}
+
 std::string positionOf(const std::string& bytes, std::size_t offset) {
-    const auto end = bytes.begin() + static_cast<std::ptrdiff_t>(std::min(offset, bytes.size()));
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(bytes.begin(), end, '\n'));
-    const auto lineStart = std::find(std::make_reverse_iterator(end), bytes.rend(), '\n').base();
-    const std::size_t column = 1 + static_cast<std::size_t>(end - lineStart);
-    return std::to_string(line) + ":" + std::to_string(column);
+    return LineIndex(bytes).text(offset);
 }
 
 bool isTuningRoot(const Vesk::XmlElement& root) {

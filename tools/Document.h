@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "XmlElement.h"
 
@@ -12,8 +14,9 @@ namespace Sonalith::Tool {
 
 // Why and where reading stopped.
 struct ReadFailure {
-    std::string message;            // the reader's own message, whole
+    std::string message;            // the reader's own message, whole (NUL bytes too)
     std::optional<std::size_t> at;  // byte offset where the reader stood, if it had begun
+    std::string hint;               // a plain hint for the common causes, or empty
 };
 
 struct Document {
@@ -24,8 +27,24 @@ struct Document {
 // Reads bytes as the library's OpenTuningFile does.
 Document readDocument(const std::string& bytes);
 
-// "LINE:COLUMN" of the byte at offset, both from 1, the column in bytes; lines
-// end at LF. An offset at the end of bytes names the place after the last byte.
+// LINE and COLUMN of byte offsets, both from 1, the column in bytes; lines end
+// at LF. An offset at the end of the bytes names the place after the last byte.
+class LineIndex {
+  public:
+    explicit LineIndex(std::string_view bytes);
+    struct Position {
+        std::size_t line, column;
+    };
+    Position at(std::size_t offset) const;
+    // "LINE:COLUMN".
+    std::string text(std::size_t offset) const;
+
+  private:
+    std::size_t size_;
+    std::vector<std::size_t> lineStarts_;
+};
+
+// "LINE:COLUMN" of the byte at offset, as LineIndex gives it.
 std::string positionOf(const std::string& bytes, std::size_t offset);
 
 // True for a root the exports read as a tuning file.

@@ -63,4 +63,8 @@ std::string quoted(std::string_view text) {
     return '"' + shown(text) + '"';
 }
 
+std::string angled(std::string_view name) {
+    return '<' + shown(name) + '>';
+}
+
 }  // namespace Sonalith::Tool

@@ -18,4 +18,7 @@ std::string shown(std::string_view text, std::size_t limit = kMessageLimit);
 // shown(text) between double quotes.
 std::string quoted(std::string_view text);
 
+// An element by its tag name, shown(name) between '<' and '>'.
+std::string angled(std::string_view name);
+
 }  // namespace Sonalith::Tool

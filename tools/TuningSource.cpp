@@ -13,6 +13,7 @@
 #include "ExampleFile.h"
 #include "Parser.h"
 #include "StringUtil.h"
+#include "Utf8.h"
 
 namespace Sonalith::Tool {
 
@@ -36,6 +37,8 @@ fs::path makePrivateDirectory() {
 
 // Why the file at path cannot be read, in a few words.
 std::string unreadableReason(const std::string& path) {
+    if (!Vesk::detail::isValidUtf8(path))
+        return "the name is not valid UTF-8, which the library takes file names in";
     std::error_code error;
     fs::file_status status;
     try {

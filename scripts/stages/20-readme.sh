@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The README tells the truth: its Quick start demo runs, and every command of
-# its ```console blocks, run with the built tool in a scratch directory, prints
-# what the README shows after it (stdout and stderr, CR dropped).
+# its ```console blocks, run with the built tool in a scratch directory that
+# holds a copy of examples/, prints what the README shows after it (stdout
+# and stderr, CR dropped).
 set -euo pipefail
 cd "$SONALITH_ROOT"
 ./scripts/demo.sh >/dev/null
 bin="$SONALITH_ROOT/build/default/bin"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+# The commands run as from the top of a clone: examples/ is there.
+cp -R "$SONALITH_ROOT/examples" "$scratch/"
 
 failures=0
 command=""

@@ -1,0 +1,381 @@
+// lint's findings: every code on a fixture that shows it, at the line and
+// column of the construct, and nothing on clean files; parse-error exactly
+// where the library's OpenTuningFile gives null.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "Document.h"
+#include "InterfaceSupport.h"
+#include "Lint.h"
+#include "LintCodes.h"
+
+namespace {
+
+using namespace std::string_literals;
+using Sonalith::Tool::codeInfo;
+using Sonalith::Tool::LineIndex;
+using Sonalith::Tool::lintBytes;
+using Sonalith::Tool::LintCode;
+using Sonalith::Tool::LintFinding;
+
+struct Row {
+    std::size_t line, column;
+    const char* code;
+    bool operator==(const Row& o) const {
+        return line == o.line && column == o.column && std::string(code) == o.code;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Row& row) {
+    return out << row.line << ":" << row.column << " " << row.code;
+}
+
+std::vector<Row> rowsOf(const std::string& document, std::vector<LintFinding>* findings = nullptr) {
+    const std::vector<LintFinding> found = lintBytes(document);
+    const LineIndex lines(document);
+    std::vector<Row> rows;
+    for (const LintFinding& finding : found) {
+        const auto position = lines.at(finding.offset.value_or(0));
+        rows.push_back({position.line, position.column, codeInfo(finding.code).name});
+    }
+    if (findings)
+        *findings = found;
+    return rows;
+}
+
+// A small clean tuning file, one part per line, so that a case changes a line.
+const char* const kClean[] = {
+    "<device_data>",
+    "<xml_version value=\"1\"/>",
+    "<constant><rate fs_48000=\"48000\"/><low target=\"-6\"/></constant>",
+    "<setting><volume value=\"20\"/></setting>",
+    "<endpoint type=\"spk\" operating_mode=\"st\" brand=\"B\" model=\"M\">",
+    "<profile type=\"music\"><tuning-cp><eq value=\"1\"/><bass preset=\"low\"/></tuning-cp>"
+    "<tuning-vlldp><v value=\"2\"/></tuning-vlldp></profile>",
+    "</endpoint>",
+    "</device_data>",
+};
+
+// kClean with line n (from 1) replaced by text, which may hold several lines.
+std::string cleanWith(std::size_t n = 0, const std::string& text = "") {
+    std::string document;
+    for (std::size_t i = 0; i < std::size(kClean); ++i)
+        document += (i + 1 == n ? text : std::string(kClean[i])) + "\n";
+    return document;
+}
+
+struct LintCase {
+    const char* name;
+    std::string document;
+    std::vector<Row> rows;
+};
+
+std::vector<LintCase> lintCases() {
+    return {
+        {"parse error: a comment followed by the close tag",
+         "<device_data>\n  <setting>\n    <a value=\"1\"/>\n    <!-- old -->\n  </setting>\n"
+         "</device_data>\n",
+         {{5, 4, "parse-error"}}},
+        {"parse error: an empty file", "", {{1, 1, "parse-error"}}},
+        {"unquoted value and a name without value",
+         cleanWith(4, "<setting><volume value=\"20\" enabled/><mute target=-6/></setting>"),
+         {{4, 29, "unquoted-attribute"},
+          {4, 38, "setting-without-value"},
+          {4, 44, "unquoted-attribute"}}},
+        {"text after the first child",
+         cleanWith(
+             4, "<setting>kept<volume value=\"20\"/>  stray\n  words <b value=\"1\"/></setting>"),
+         {{4, 36, "text-after-child"}}},
+        {"text after a comment",
+         cleanWith(4, "<setting><!-- c --> lost <volume value=\"20\"/></setting>"),
+         {{4, 21, "text-after-child"}}},
+        {"element after the root",
+         cleanWith(8, "</device_data>\n<!-- end -->\n  <extra/>"),
+         {{10, 3, "content-after-root"}}},
+        {"text after the root",
+         cleanWith(8, "</device_data> trailing"),
+         {{8, 16, "content-after-root"}}},
+        {"a comment that ends early brings elements back",
+         cleanWith(
+             4,
+             "<setting><volume value=\"20\"/>\n<!-- <mute value=\"on\"/> <boost value=\"12\"/> "
+             "-->\n</setting>"),
+         {{5, 1, "early-end"}}},
+        {"a declaration with an internal subset ends early",
+         "<!DOCTYPE device_data [ <!ENTITY a \"b\"> ]>\n" + cleanWith(),
+         {{1, 1, "early-end"}}},
+        {"CDATA",
+         cleanWith(4, "<setting><![CDATA[ volume=20 ]]><volume value=\"20\"/></setting>"),
+         {{4, 10, "cdata"}}},
+        {"CDATA holding '>'",
+         cleanWith(4, "<setting><![CDATA[ a > b ]]><volume value=\"20\"/></setting>"),
+         {{4, 10, "cdata"}, {4, 10, "early-end"}}},
+        {"entity references",
+         cleanWith(4, "<setting><volume value=\"a&amp;b\">x &#10; y</volume></setting>"),
+         {{4, 18, "entity-reference"}, {4, 34, "entity-reference"}}},
+        {"another root", "<other>\n<endpoint/>\n</other>\n", {{1, 1, "not-device-data"}}},
+        {"no xml_version", cleanWith(2, "<!-- none -->"), {{1, 1, "no-format-version"}}},
+        {"xml_version without value",
+         cleanWith(2, "<xml_version>2.1</xml_version>"),
+         {{2, 1, "no-format-version"}}},
+        {"first endpoint without brand",
+         cleanWith(5, "<endpoint type=\"spk\" operating_mode=\"st\" model=\"M\">"),
+         {{5, 1, "no-brand-model"}, {5, 1, "endpoint-missing-attribute"}}},
+        {"no fs_48000",
+         cleanWith(3, "<constant><low target=\"-6\"/></constant>"),
+         {{3, 1, "no-frequency"}}},
+        {"preset naming no constant",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><eq preset=\"lo\"/></tuning-cp></profile>"),
+         {{6, 38, "missing-constant"}}},
+        {"endpoint without operating_mode",
+         cleanWith(
+             7,
+             "</endpoint>\n<endpoint type=\"hp\" brand=\"B\" model=\"H\"><profile type=\"p\"/>"
+             "</endpoint>"),
+         {{8, 1, "endpoint-missing-attribute"}}},
+        {"profile without type",
+         cleanWith(7, "<profile><tuning-cp/></profile>\n</endpoint>"),
+         {{7, 1, "profile-missing-type"}}},
+        {"second profile of a type in one endpoint",
+         cleanWith(7, "<profile type=\"music\"/>\n</endpoint>"),
+         {{7, 1, "unreachable-profile"}}},
+        {"same profile in an endpoint with the same attributes",
+         cleanWith(
+             7,
+             "</endpoint>\n<endpoint model=\"M\" brand=\"B\" operating_mode=\"st\" type=\"spk\">"
+             "\n<profile type=\"music\"/>\n</endpoint>"),
+         {{9, 1, "unreachable-profile"}}},
+        {"a profile shadowed through an empty operating_mode",
+         cleanWith(
+             7,
+             "</endpoint>\n<endpoint type=\"spk\" operating_mode=\"\" brand=\"B\" model=\"M\">"
+             "<profile type=\"music\"/>\n</endpoint>"),
+         {{8, 60, "unreachable-profile"}}},
+        {"unknown element under the root",
+         cleanWith(4, "<settings><volume value=\"20\"/></settings>"),
+         {{4, 1, "unknown-element"}}},
+        {"unknown element in an endpoint",
+         cleanWith(7, "<profle type=\"x\"/>\n</endpoint>"),
+         {{7, 1, "unknown-element"}}},
+        {"unknown block",
+         cleanWith(6, "<profile type=\"music\"><tuning_cp><eq value=\"1\"/></tuning_cp></profile>"),
+         {{6, 23, "unknown-block"}}},
+        {"second setting",
+         cleanWith(4, "<setting/><setting><volume value=\"20\"/></setting>"),
+         {{4, 11, "duplicate-section"}}},
+        {"second tuning-cp",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp/><tuning-cp><eq value=\"1\"/></tuning-cp>"
+                   "</profile>"),
+         {{6, 35, "duplicate-section"}}},
+        {"second attribute of a name",
+         cleanWith(4, "<setting><volume value=\"20\" value=\"30\"/></setting>"),
+         {{4, 29, "duplicate-attribute"}}},
+        {"entries without a value",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><eq level=\"1\" value=\"2\"/><off/>"
+                   "<c><x value=\"1\"/><y/></c></tuning-cp></profile>"),
+         {{6, 34, "entry-without-value"},
+          {6, 59, "entry-without-value"},
+          {6, 82, "entry-without-value"}}},
+        {"setting without value",
+         cleanWith(4, "<setting><volume val=\"20\"/></setting>"),
+         {{4, 10, "setting-without-value"}}},
+        {"constant without value",
+         cleanWith(3, "<constant><rate fs_48000=\"48000\"/><low target=\"-6\"/><loud/></constant>"),
+         {{3, 53, "constant-without-value"}}},
+        {"constant defined again, frequency too",
+         cleanWith(3,
+                   "<constant><rate fs_48000=\"48000\"/><low target=\"-6\"/>\n<low gain=\"-3\"/>"
+                   "<rate2 fs_48000=\"44100\"/></constant>"),
+         {{4, 1, "constant-redefined"}, {4, 17, "constant-redefined"}}},
+        {"line break in values",
+         cleanWith(4, "<setting><volume value=\"2\n0\"/></setting>"),
+         {{4, 18, "line-break-in-value"}}},
+        {"line break in a constant a preset names",
+         cleanWith(3, "<constant><rate fs_48000=\"48000\"/><low target=\"-6\r\n\"/></constant>"),
+         {{3, 40, "line-break-in-value"}}},
+        {"line break in a constant nothing takes",
+         cleanWith(3,
+                   "<constant><rate fs_48000=\"48000\"/><low target=\"-6\"/><old target=\"\n\"/>"
+                   "</constant>"),
+         {}},
+        {"NUL in the frequency",
+         cleanWith(3, "<constant><rate fs_48000=\"48\0\"/><low target=\"-6\"/></constant>"s),
+         {{3, 17, "nul-in-value"}}},
+        {"NUL in values",
+         cleanWith(4, "<setting><volume value=\"2\0\"/></setting>"s),
+         {{4, 18, "nul-in-value"}}},
+        {"NUL in a criterion",
+         cleanWith(6, "<profile type=\"mu\0sic\"/>"s),
+         {{6, 10, "nul-in-value"}}},
+    };
+}
+
+TEST(ToolLint, EveryCodeAtItsPosition) {
+    for (const LintCase& c : lintCases()) {
+        SCOPED_TRACE(c.name);
+        std::vector<LintFinding> findings;
+        EXPECT_EQ(rowsOf(c.document, &findings), c.rows) << c.document;
+        for (const LintFinding& finding : findings)
+            EXPECT_FALSE(finding.message.empty());
+    }
+}
+
+TEST(ToolLint, EveryCodeHasACase) {
+    for (const auto& code : Sonalith::Tool::lintCodes()) {
+        bool shown = false;
+        for (const LintCase& c : lintCases()) {
+            for (const Row& row : c.rows)
+                shown = shown || std::string(row.code) == code.name;
+        }
+        EXPECT_TRUE(shown) << code.name;
+    }
+}
+
+TEST(ToolLint, CleanFilesGiveNothing) {
+    EXPECT_EQ(rowsOf(cleanWith()), std::vector<Row>());
+    std::ifstream in(SONALITH_EXAMPLE, std::ios::binary);
+    const std::string example((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_EQ(rowsOf(example), std::vector<Row>());
+}
+
+struct MessageCase {
+    const char* name;
+    std::string document;
+    std::string message;  // of the first finding with the case's code
+    LintCode code;
+};
+
+TEST(ToolLint, MessagesSayWhatTheHostGets) {
+    const MessageCase cases[] = {
+        {"did you mean",
+         cleanWith(6, "<profile type=\"music\"><tuning_cp><eq value=\"1\"/></tuning_cp></profile>"),
+         "the library never reads <tuning_cp> in <profile>: only <tuning-cp> and <tuning-vlldp> "
+         "reach the host; did you mean \"tuning-cp\"?",
+         LintCode::kUnknownBlock},
+        {"what comes back to life",
+         cleanWith(
+             4,
+             "<setting><volume value=\"20\"/>\n<!-- <mute value=\"on\"/> <boost value=\"12\"/> "
+             "-->\n</setting>"),
+         "the comment ends at the first \">\" inside it (5:23), not at 5:47, and the reader reads "
+         "on: <boost> at 5:25 comes back as an element",
+         LintCode::kEarlyEnd},
+        {"unquoted value", cleanWith(3, "<constant><rate fs_48000=48000/></constant>"),
+         "attribute \"fs_48000\" in <rate> has an unquoted value, 48000: it is dropped; write "
+         "fs_48000=\"48000\"",
+         LintCode::kUnquotedAttribute},
+        {"missing constant",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><eq preset=\"lw\"/></tuning-cp></profile>"),
+         "preset \"lw\" names no constant: ParseTuningData gives null for spk/st/B/M/music; did "
+         "you mean \"low\"?",
+         LintCode::kMissingConstant},
+        {"a NUL ends a value", cleanWith(2, "<xml_version value=\"2.\0\x31\"/>"s),
+         "the value of \"value\" holds a NUL byte: the host gets the format version only up to it, "
+         "\"2.\"",
+         LintCode::kNulInValue},
+        {"truncated file names the open element",
+         "<device_data>\n  <setting>\n    <a value=\"1\"/>\n",
+         "Parse past end of buffer: []; the file ends inside <setting> opened on line 2 (cut "
+         "short, or its close tag missing?)",
+         LintCode::kParseError},
+        {"unterminated comment", "<device_data>\n  <setting>\n    <!-- <a value=\"1\"/\n",
+         "Parse past end of buffer: []; the comment at 3:5 is not closed: no \">\" follows it",
+         LintCode::kParseError},
+        {"UTF-16 by its NUL bytes", "<\0d\0/\0>\0"s,
+         "problem parsing; the file is UTF-16 (little-endian), by its NUL bytes; the reader takes "
+         "the bytes as they stand: save it as UTF-8",
+         LintCode::kParseError},
+        {"UTF-32 by its byte-order mark", "\xFF\xFE\0\0<\0\0\0"s,
+         "problem parsing; the file is UTF-32 (little-endian), by its byte-order mark; the reader "
+         "takes the bytes as they stand: save it as UTF-8",
+         LintCode::kParseError},
+        {"CDATA in content before the close tag",
+         "<device_data><setting><![CDATA[x]]></setting></device_data>",
+         "problem parsing; the CDATA section at 1:23 is followed by </setting>: inside an element "
+         "the reader takes a comment, declaration or processing instruction only before another "
+         "element, and keeps no CDATA content: put the text in a value attribute",
+         LintCode::kParseError},
+    };
+    for (const MessageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<LintFinding> findings = lintBytes(c.document);
+        const auto found = std::find_if(findings.begin(), findings.end(),
+                                        [&](const LintFinding& f) { return f.code == c.code; });
+        ASSERT_NE(found, findings.end());
+        EXPECT_EQ(found->message, c.message);
+    }
+}
+
+// The fuzz corpus, each member whole, cut at every length, and changed at
+// random places into what the reader is strict about.
+std::vector<std::string> readerInputs() {
+    std::vector<std::string> wholes;
+    for (const auto& entry : std::filesystem::directory_iterator(SONALITH_FUZZ_CORPUS)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        wholes.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::vector<std::string> inputs;
+    for (const std::string& whole : wholes) {
+        for (std::size_t length = 0; length <= whole.size(); ++length)
+            inputs.push_back(whole.substr(0, length));
+    }
+    std::mt19937 random(20240611);
+    const std::string bytes = "<>/!?\"'= \n\0-[]&:a";
+    for (const std::string& whole : wholes) {
+        for (int n = 0; n < 200 && !whole.empty(); ++n) {
+            std::string variant = whole;
+            for (int change = 0; change < 3; ++change) {
+                const std::size_t at = random() % variant.size();
+                const char byte = bytes[random() % bytes.size()];
+                switch (random() % 3) {
+                    case 0:
+                        variant[at] = byte;
+                        break;
+                    case 1:
+                        variant.insert(variant.begin() + static_cast<std::ptrdiff_t>(at), byte);
+                        break;
+                    default:
+                        if (variant.size() > 1)
+                            variant.erase(at, 1);
+                }
+            }
+            inputs.push_back(std::move(variant));
+        }
+    }
+    return inputs;
+}
+
+TEST(ToolLint, ParseErrorExactlyWhereTheLibraryGivesNoHandle) {
+    testing_files::ScratchDir dir;
+    const std::string path = dir.file("input.xml");
+    std::size_t refused = 0, opened = 0;
+    for (const std::string& input : readerInputs()) {
+        dir.write("input.xml", input);
+        const testing_host::Handle handle(path);
+        const std::vector<LintFinding> findings = lintBytes(input);
+        const bool parseError = !findings.empty() && findings[0].code == LintCode::kParseError;
+        ASSERT_EQ(parseError, !handle) << input;
+        if (parseError) {
+            ASSERT_EQ(findings.size(), 1u) << input;
+        }
+        ++(handle ? opened : refused);
+    }
+    // Both outcomes are well represented.
+    EXPECT_GT(opened, 500u);
+    EXPECT_GT(refused, 500u);
+}
+
+}  // namespace

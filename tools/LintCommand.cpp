@@ -1,0 +1,67 @@
+// sonalith lint: each file's findings, one line (or JSON object) per finding.
+#include <algorithm>
+#include <vector>
+
+#include "CommandSupport.h"
+#include "Commands.h"
+#include "Findings.h"
+#include "Lint.h"
+
+namespace Sonalith::Tool {
+
+namespace {
+
+// The findings on one file and the exit status they give.
+int lintFile(const std::optional<std::string>& file, std::vector<Finding>& findings) {
+    TuningSource source(file);
+    const std::string* bytes = nullptr;
+    try {
+        bytes = &source.bytes();
+    } catch (const UnreadableFile& e) {
+        findings.push_back({source.name(), std::nullopt, Severity::kError, std::nullopt,
+                            unreadableReason(source, e)});
+        return kBadFile;
+    }
+    const LineIndex lines(*bytes);
+    int status = kSuccess;
+    for (LintFinding& finding : lintBytes(*bytes)) {
+        const Severity severity = codeInfo(finding.code).severity;
+        if (finding.code == LintCode::kParseError)
+            status = kBadFile;
+        else if (severity != Severity::kNote)
+            status = std::max<int>(status, kNoText);
+        std::optional<LineIndex::Position> position;
+        if (finding.offset)
+            position = lines.at(*finding.offset);
+        findings.push_back(
+            {source.name(), position, severity, finding.code, std::move(finding.message)});
+    }
+    return status;
+}
+
+}  // namespace
+
+int runLint(const Invocation& invocation) {
+    const std::vector<std::optional<std::string>> files = filesOrExample(invocation);
+    std::vector<Finding> findings;
+    int status = kSuccess;
+    for (const auto& file : files)
+        status = std::max(status, lintFile(file, findings));
+    if (invocation.json) {
+        JsonStrings strings;
+        Json list = Json::array();
+        for (const Finding& finding : findings)
+            list.push_back(findingJson(finding, strings));
+        Json document;
+        document["findings"] = std::move(list);
+        writeJson(std::move(document), strings);
+    } else {
+        std::string text;
+        for (const Finding& finding : findings)
+            text += findingLine(finding) + "\n";
+        writeResult(text);
+    }
+    return status;
+}
+
+}  // namespace Sonalith::Tool
