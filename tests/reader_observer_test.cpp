@@ -25,8 +25,9 @@ class Recorder : public Vesk::ReadObserver {
     explicit Recorder(const std::string& document) : base_(document.data()) {}
     std::vector<std::string> events;
 
-    void element(const XmlElement& e, const char* lt, const char* text, bool hasContent) override {
-        events.push_back("element " + std::string(e.name()) + " @" + at(lt) +
+    void element(const XmlElement& e, const char* lt, const char* tagEnd, const char* text,
+                 bool hasContent) override {
+        events.push_back("element " + std::string(e.name()) + " @" + at(lt) + ".." + at(tagEnd) +
                          (text ? " text@" + at(text) : "") + (hasContent ? " open" : ""));
     }
     void attribute(const XmlAttribute& a, const char* name) override {
@@ -68,13 +69,13 @@ TEST(ReadObserver, ReportsEveryReadAndSkippedPlace) {
         "dropped t @29 next@31",
         "dropped -6 @31 next@34",
         "dropped on @34 next@37",
-        "element r @26 text@44 open",
+        "element r @26..43 text@44 open",
         "attribute k @37",
-        "element c @46",
+        "element c @46..50",
         "skipped [ y ] @50",
         "item @53..60",
-        "element d @61",
-        "element e @65 open",
+        "element d @61..65",
+        "element e @65..68 open",
         "close e @68..72",
         "skipped [x>] @72",
         "close r @74..79",

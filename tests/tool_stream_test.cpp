@@ -74,9 +74,10 @@ TEST(ToolStreams, ReadsTheStandardInputAndPipesThroughATemporaryCopy) {
         {"named FIFO", "mkfifo FIFO && { cat FILE > FIFO & } && TOOL settings FIFO", 0, *settings,
          ""},
         {"position in a document from a pipe", "TOOL check - < " + quote(broken), 2, "",
-         "<stdin>:2:4: problem parsing\n"},
+         "<stdin>:2:4: problem parsing\n<stdin>:2:4: hint: an element name cannot start with "
+         "\"1\": it starts with a letter, \"_\", \":\" or a byte of 0x80 or above\n"},
         {"nothing on the standard input", "TOOL check - < /dev/null", 2, "",
-         "<stdin>:1:1: Parse past end of buffer: []\n"},
+         "<stdin>:1:1: Parse past end of buffer: []\n<stdin>:1:1: hint: the file is empty\n"},
         {"a device is no file", "TOOL check /dev/null", 2, "",
          "/dev/null: is not a regular file\n"},
     };

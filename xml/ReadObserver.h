@@ -18,12 +18,13 @@ class ReadObserver {
   public:
     virtual ~ReadObserver() = default;
 
-    // An element's start tag was read and the element stored. lt is its '<';
-    // text is where its kept text starts in the document (null when its text is
-    // empty); hasContent is true when children and a close tag are to follow.
-    virtual void element(const XmlElement& element, const char* lt, const char* text,
-                         bool hasContent) {
-        (void)element, (void)lt, (void)text, (void)hasContent;
+    // An element's start tag was read and the element stored. lt is its '<',
+    // tagEnd is just past the '>' that ends the start tag; text is where its
+    // kept text starts in the document (null when its text is empty);
+    // hasContent is true when children and a close tag are to follow.
+    virtual void element(const XmlElement& element, const char* lt, const char* tagEnd,
+                         const char* text, bool hasContent) {
+        (void)element, (void)lt, (void)tagEnd, (void)text, (void)hasContent;
     }
 
     // Each stored attribute of the element just reported, in order: name is

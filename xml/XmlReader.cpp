@@ -335,10 +335,13 @@ class TreeBuilder {
         std::size_t textLength = 0;
         const char* text = nullptr;
         bool open = false;
+        const char* tagEnd;
         if (*p == '/') {
             p = expect(h, p + 1, '>');
+            tagEnd = p;
         } else {
-            ++p;               // the '>'
+            ++p;  // the '>'
+            tagEnd = p;
             if (p != h.end) {  // a start tag that ends the document ends its element too
                 // The text without the white space at its ends.
                 text = overSpace(h, p);
@@ -366,7 +369,7 @@ class TreeBuilder {
         element->attributeCount_.set(attributeCount);
         element->childCount_.set(0);
         if constexpr (kObserved) {
-            observer_->element(*element, tag - 1, textLength ? text : nullptr, open);
+            observer_->element(*element, tag - 1, tagEnd, textLength ? text : nullptr, open);
             auto name = attributeNames_.begin();
             for (const XmlAttribute& attribute : element->attributes())
                 observer_->attribute(attribute, *name++);
