@@ -7,7 +7,7 @@
 
 namespace SonalithBench {
 
-DocumentStore::DocumentStore() {
+DocumentStore::DocumentStore(Shape shape) : shape_(shape) {
     std::random_device seed;
     directory_ = std::filesystem::temp_directory_path() /
                  ("sonalith-bench-" + std::to_string(seed()) + std::to_string(seed()));
@@ -23,7 +23,8 @@ const BenchDocument& DocumentStore::tuning(const std::string& label, std::size_t
     const auto found = documents_.find(label);
     if (found != documents_.end())
         return *found->second;
-    return keep(label, makeTuningDocument(targetBytes));
+    return keep(label, shape_ == Shape::kExample ? makeExampleShapedDocument(targetBytes)
+                                                 : makeTuningDocument(targetBytes));
 }
 
 const BenchDocument& DocumentStore::largeProfile(const std::string& label, std::size_t entries) {

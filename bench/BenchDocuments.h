@@ -18,14 +18,17 @@ struct BenchDocument {
     ProfileQuery typicalProfile;
 };
 
+// Which generator makes the documents of the size tables (TuningDocument.h).
+enum class Shape { kExample, kDense };
+
 class DocumentStore {
   public:
-    DocumentStore();
+    explicit DocumentStore(Shape shape);
     ~DocumentStore();
     DocumentStore(const DocumentStore&) = delete;
     DocumentStore& operator=(const DocumentStore&) = delete;
 
-    // makeTuningDocument(targetBytes), filed under label.
+    // A document of the store's shape of at least targetBytes, filed under label.
     const BenchDocument& tuning(const std::string& label, std::size_t targetBytes);
     // makeLargeProfileDocument(entries), filed under label.
     const BenchDocument& largeProfile(const std::string& label, std::size_t entries);
@@ -33,6 +36,7 @@ class DocumentStore {
   private:
     const BenchDocument& keep(const std::string& label, TuningDocument document);
 
+    Shape shape_;
     std::filesystem::path directory_;
     std::map<std::string, std::unique_ptr<BenchDocument>> documents_;
 };

@@ -4,8 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BenchDocuments.h"
 
@@ -29,6 +32,16 @@ inline const ProfileSpec kLargeProfiles[] = {{"10000_entries", 10000}, {"100000_
 inline benchmark::IterationCount teardownIterations(std::size_t documentBytes) {
     const std::size_t count = std::size_t(100) * 1000 * 1000 / documentBytes;
     return static_cast<benchmark::IterationCount>(count < 5 ? 5 : count);
+}
+
+// benchmark::RegisterBenchmark, with the minimum of the repetitions among the
+// aggregates (the figure the ratio tables take).
+template <class Function>
+benchmark::internal::Benchmark* registerBenchmark(const std::string& name, Function function) {
+    return benchmark::RegisterBenchmark(name.c_str(), std::move(function))
+        ->ComputeStatistics("min", [](const std::vector<double>& values) {
+            return *std::min_element(values.begin(), values.end());
+        });
 }
 
 // The peers and the limits: pugixml, tinyxml2, RapidXML, a memchr scan and a file read.

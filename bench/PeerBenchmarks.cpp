@@ -120,45 +120,42 @@ void registerPeerBenchmarks(DocumentStore& store) {
             return store.tuning(kind.label, kind.bytes);
         };
         const std::string& label = kind.label;
-        benchmark::RegisterBenchmark(
-            ("pugixml/load_file+destroy/" + label).c_str(),
-            [document](benchmark::State& s) { pugiLoadFile(s, document()); })
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(
+        registerBenchmark(("pugixml/load_file+destroy/" + label).c_str(), [document](
+                                                                              benchmark::State& s) {
+            pugiLoadFile(s, document());
+        })->UseRealTime();
+        registerBenchmark(
             ("pugixml/load_buffer+destroy/" + label).c_str(),
             [document](benchmark::State& s) { pugiLoadBufferAndDestroy(s, document()); })
             ->UseRealTime();
-        benchmark::RegisterBenchmark(
-            ("pugixml/load_buffer/" + label).c_str(),
-            [document](benchmark::State& s) { pugiLoadBuffer(s, document(), true); })
-            ->UseManualTime();
-        benchmark::RegisterBenchmark(
-            ("pugixml/destroy/" + label).c_str(),
-            [document](benchmark::State& s) { pugiLoadBuffer(s, document(), false); })
+        registerBenchmark(("pugixml/load_buffer/" + label).c_str(), [document](
+                                                                        benchmark::State& s) {
+            pugiLoadBuffer(s, document(), true);
+        })->UseManualTime();
+        registerBenchmark(("pugixml/destroy/" + label).c_str(),
+                          [document](benchmark::State& s) { pugiLoadBuffer(s, document(), false); })
             ->UseManualTime()
             ->Iterations(teardownIterations(kind.bytes));
-        benchmark::RegisterBenchmark(
-            ("tinyxml2/parse+destroy/" + label).c_str(),
-            [document](benchmark::State& s) { tinyxml2Parse(s, document()); })
+        registerBenchmark(("tinyxml2/parse+destroy/" + label).c_str(), [document](
+                                                                           benchmark::State& s) {
+            tinyxml2Parse(s, document());
+        })->UseRealTime();
+        registerBenchmark(("rapidxml/copy+parse+destroy/" + label).c_str(),
+                          [document](benchmark::State& s) { rapidxmlParse(s, document()); })
             ->UseRealTime();
-        benchmark::RegisterBenchmark(
-            ("rapidxml/copy+parse+destroy/" + label).c_str(),
-            [document](benchmark::State& s) { rapidxmlParse(s, document()); })
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("limit/memchr_scan/" + label).c_str(),
-                                     [document](benchmark::State& s) { memchrScan(s, document()); })
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("limit/read_file/" + label).c_str(),
-                                     [document](benchmark::State& s) { readFile(s, document()); })
-            ->UseRealTime();
+        registerBenchmark("limit/memchr_scan/" + label, [document](benchmark::State& s) {
+            memchrScan(s, document());
+        })->UseRealTime();
+        registerBenchmark("limit/read_file/" + label, [document](benchmark::State& s) {
+            readFile(s, document());
+        })->UseRealTime();
     }
     for (const ProfileSpec& kind : kLargeProfiles) {
         auto document = [&store, kind]() -> const BenchDocument& {
             return store.largeProfile(kind.label, kind.entries);
         };
-        benchmark::RegisterBenchmark(
-            ("pugixml/load_file+destroy/" + kind.label).c_str(),
-            [document](benchmark::State& s) { pugiLoadFile(s, document()); })
+        registerBenchmark(("pugixml/load_file+destroy/" + kind.label).c_str(),
+                          [document](benchmark::State& s) { pugiLoadFile(s, document()); })
             ->UseRealTime();
     }
 }

@@ -19,21 +19,22 @@ std::string fixed(double value, const char* format = "%.2f") {
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
     ConsoleReporter::ReportRuns(runs);
-    // The median of repetitions when there are any, else the best single run.
+    // The minimum of repetitions when there are any, else the best single run:
+    // the least that other work on the machine added to the figure.
     for (const Run& run : runs) {
         if (run.error_occurred || run.iterations == 0)
             continue;
-        const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-        if (run.run_type != Run::RT_Iteration && !median)
+        const bool minimum = run.run_type == Run::RT_Aggregate && run.aggregate_name == "min";
+        if (run.run_type != Run::RT_Iteration && !minimum)
             continue;
         const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-        Result result{seconds, median, {}};
+        Result result{seconds, minimum, {}};
         for (const auto& [name, counter] : run.counters)
             result.counters[name] = counter.value;
         const std::string& name = run.run_name.function_name;
         const auto found = results_.find(name);
-        if (found == results_.end() || median ||
-            (!found->second.median && seconds < found->second.seconds)) {
+        if (found == results_.end() || minimum ||
+            (!found->second.minimum && seconds < found->second.seconds)) {
             results_[name] = std::move(result);
         }
     }
@@ -66,8 +67,9 @@ void RatioReporter::Finalize() {
         out << " |\n";
     };
 
-    out << "\nSpeed as a ratio to pugixml in this run (pugixml's time / the other's time; "
-           "above 1 is faster than pugixml)\n\n";
+    out << "\nSpeed as a ratio to pugixml in this run, " << heap_ << ", " << documents_
+        << " (pugixml's time / the other's time, the least of the repetitions of each; above 1 "
+           "is faster than pugixml)\n\n";
     std::vector<std::string> labels;
     for (const DocumentKind& kind : kDocuments)
         labels.push_back(kind.label);
@@ -93,8 +95,8 @@ void RatioReporter::Finalize() {
     speedRow("file read into a std::string : load_file + destruction", "limit/read_file/",
              "pugixml/load_file+destroy/");
 
-    out << "\nHeap as a multiple of the file size (bytes allocated, counted with the C heap's "
-           "usable size of each block)\n\n";
+    out << "\nResident memory as a multiple of the file size, " << documents_
+        << " (each figure in a fresh process of its own, glibc's default heap)\n\n";
     row("measured", labels);
     row("---", std::vector<std::string>(labels.size(), "---:"));
     auto memoryRow = [&](const std::string& title, const std::string& who, const char* key) {
@@ -108,8 +110,9 @@ void RatioReporter::Finalize() {
     memoryRow("peak during OpenTuningFile", "sonalith", "peak_x");
     memoryRow("pugixml: peak during load_file", "pugixml", "peak_x");
 
-    out << "\nRenderers: MB/s of the text returned, and that as a ratio to pugixml's "
-           "load_file MB/s on the same document\n\n";
+    out << "\nRenderers, " << heap_ << ", " << documents_
+        << ": MB/s of the text returned, and that as a ratio to pugixml's load_file MB/s on the "
+           "same document\n\n";
     row("renderer / document", {"text MB/s", "ratio"});
     row("---", {"---:", "---:"});
     auto renderRow = [&](const std::string& title, const std::string& name,

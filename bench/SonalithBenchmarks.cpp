@@ -84,34 +84,30 @@ void registerSonalithBenchmarks(DocumentStore& store) {
             return store.tuning(kind.label, kind.bytes);
         };
         const std::string& label = kind.label;
-        benchmark::RegisterBenchmark(("sonalith/open+close/" + label).c_str(),
-                                     [document](benchmark::State& s) { openClose(s, document()); })
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("sonalith/read/" + label).c_str(), [document](
-                                                                             benchmark::State& s) {
+        registerBenchmark("sonalith/open+close/" + label, [document](benchmark::State& s) {
+            openClose(s, document());
+        })->UseRealTime();
+        registerBenchmark("sonalith/read/" + label, [document](benchmark::State& s) {
             readTree(s, document(), true);
         })->UseManualTime();
-        benchmark::RegisterBenchmark(
-            ("sonalith/teardown/" + label).c_str(),
-            [document](benchmark::State& s) { readTree(s, document(), false); })
+        registerBenchmark(("sonalith/teardown/" + label).c_str(),
+                          [document](benchmark::State& s) { readTree(s, document(), false); })
             ->UseManualTime()
             ->Iterations(teardownIterations(kind.bytes));
-        benchmark::RegisterBenchmark(
-            ("sonalith/parse_settings/" + label).c_str(),
-            [document](benchmark::State& s) { renderText(s, document(), ParseSettings); })
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(
-            ("sonalith/parse_tuning_data/" + label).c_str(),
-            [document](benchmark::State& s) { parseTuningData(s, document()); })
+        registerBenchmark(("sonalith/parse_settings/" + label).c_str(), [document](
+                                                                            benchmark::State& s) {
+            renderText(s, document(), ParseSettings);
+        })->UseRealTime();
+        registerBenchmark(("sonalith/parse_tuning_data/" + label).c_str(),
+                          [document](benchmark::State& s) { parseTuningData(s, document()); })
             ->UseRealTime();
     }
     for (const ProfileSpec& kind : kLargeProfiles) {
         auto document = [&store, kind]() -> const BenchDocument& {
             return store.largeProfile(kind.label, kind.entries);
         };
-        benchmark::RegisterBenchmark(
-            ("sonalith/parse_tuning_data/" + kind.label).c_str(),
-            [document](benchmark::State& s) { parseTuningData(s, document()); })
+        registerBenchmark(("sonalith/parse_tuning_data/" + kind.label).c_str(),
+                          [document](benchmark::State& s) { parseTuningData(s, document()); })
             ->UseRealTime();
     }
 }

@@ -131,7 +131,86 @@ ProfileQuery writeEndpoint(Writer& w, Sequence& s, int index) {
     return query;
 }
 
+// Endpoints as the example file writes them: profiles of a few entries, about
+// a third of them composite entries of three items on one line, constants
+// named in presets, a comment before each endpoint.
+const char* const kValues[] = {"wide", "height", "cinema", "off"};
+
+std::string constantName(int i) {
+    return format(i % 2 ? "target_%02d" : "gain_%02d", i);
+}
+
+void writeExampleHead(Writer& w, Sequence& s) {
+    w.line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    w.line("<!-- Tuning data generated for benchmarks; not a real device. -->");
+    w.open("<device_data>");
+    w.line("<xml_version value=\"2.1\"/>");
+    w.line("");
+    w.line("<!-- Named values that entries refer to with preset=\"name\". -->");
+    w.open("<constant>");
+    w.line("<sample_rate fs_48000=\"48000\"/>");
+    for (int i = 0; i < 40; ++i)
+        w.line(format("<%s %s=\"%d.%u\"/>", constantName(i).c_str(), i % 2 ? "target" : "gain",
+                      static_cast<int>(s.next(40)) - 30, s.next(10)));
+    w.close("</constant>");
+    w.line("");
+    w.open("<setting>");
+    for (int i = 0; i < 20; ++i)
+        w.line(format("<option_%02d value=\"%s\"/>", i, kValues[s.next(4)]));
+    w.close("</setting>");
+}
+
+ProfileQuery writeExampleEndpoint(Writer& w, Sequence& s, int index) {
+    ProfileQuery query{kEndpointTypes[index % 4], kModes[index / 4 % 2], "Tarnwick",
+                       format("TW-%04d", index), kProfileTypes[0]};
+    w.line("");
+    w.line(format("<!-- endpoint %d -->", index));
+    w.open(format("<endpoint type=\"%s\" operating_mode=\"%s\" brand=\"%s\" model=\"%s\">",
+                  query.endpointType.c_str(), query.operatingMode.c_str(), query.brand.c_str(),
+                  query.model.c_str()));
+    const std::uint32_t profiles = 1 + s.next(4);
+    for (std::uint32_t p = 0; p < profiles; ++p) {
+        w.open(format("<profile type=\"%s\">", kProfileTypes[p]));
+        w.open("<tuning-cp>");
+        for (std::uint32_t k = 0, n = 2 + s.next(6); k < n; ++k) {
+            const std::uint32_t kind = s.next(20);
+            if (kind < 7) {
+                w.line(format("<loudness_%u preset=\"%s\"/>", k,
+                              constantName(static_cast<int>(s.next(40))).c_str()));
+            } else if (kind < 14) {
+                w.line(format("<limiter_%u value=\"-%u.%u\"/>", k, s.next(10), s.next(10)));
+            } else {
+                w.line(format(
+                    "<eq_band_%u><freq value=\"%u\"/><gain preset=\"%s\"/>"
+                    "<q value=\"%u.%u\"/></eq_band_%u>",
+                    k, 20 + s.next(19980), constantName(static_cast<int>(s.next(40))).c_str(),
+                    s.next(2), s.next(10), k));
+            }
+        }
+        w.close("</tuning-cp>");
+        w.open("<tuning-vlldp>");
+        for (std::uint32_t k = 0, n = 1 + s.next(3); k < n; ++k)
+            w.line(format("<virtualizer_%u value=\"%s\"/>", k, kValues[s.next(4)]));
+        w.close("</tuning-vlldp>");
+        w.close("</profile>");
+    }
+    w.close("</endpoint>");
+    return query;
+}
+
 }  // namespace
+
+TuningDocument makeExampleShapedDocument(std::size_t targetBytes) {
+    Writer w(targetBytes);
+    Sequence s;
+    writeExampleHead(w, s);
+    TuningDocument document;
+    for (int i = 0; w.size() < targetBytes; ++i)
+        document.typicalProfile = writeExampleEndpoint(w, s, i);
+    w.close("</device_data>");
+    document.bytes = w.take();
+    return document;
+}
 
 TuningDocument makeTuningDocument(std::size_t targetBytes) {
     Writer w(targetBytes);

@@ -1,6 +1,10 @@
-// Deterministic tuning files for the benchmarks: the shape of a real one (a
-// declaration and comments, indented, elements of about 60 bytes, six levels
-// deep), at any size, always the same bytes for the same request.
+// Deterministic tuning files for the benchmarks, at any size, always the same
+// bytes for the same request, in two shapes:
+//   - example-shaped: as examples/tuning.xml writes them (indented entries of
+//     one attribute, a third of them composite entries of three items on one
+//     line, comments, blank lines; about 35 bytes an element);
+//   - dense: short elements of up to four attributes, six levels deep (about
+//     50 bytes an element, two attributes on average).
 #pragma once
 
 #include <cstddef>
@@ -22,8 +26,12 @@ struct TuningDocument {
     ProfileQuery typicalProfile;  // a profile of the last endpoint
 };
 
-// device_data with xml_version, constants, settings and endpoints of four
-// profiles each, until the document holds at least targetBytes.
+// device_data with xml_version, constants, settings and endpoints of one to
+// four profiles each, until the document holds at least targetBytes.
+TuningDocument makeExampleShapedDocument(std::size_t targetBytes);
+
+// The dense shape: endpoints of four profiles each, until the document holds
+// at least targetBytes.
 TuningDocument makeTuningDocument(std::size_t targetBytes);
 
 // The same frame around a single endpoint whose one profile holds entries

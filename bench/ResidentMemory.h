@@ -1,0 +1,26 @@
+// Memory as the system counts it: how much of a fresh process's resident set
+// an open document holds, and the highest it rose to while the document was
+// opened. Each figure is taken in a process of its own, started for it, so
+// that no earlier allocation of the benchmark is reused.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace SonalithBench {
+
+struct Resident {
+    std::int64_t held;  // bytes resident after opening, beyond those before
+    std::int64_t peak;  // the highest resident set while opening, beyond the start
+};
+
+// Runs this program again as `--resident=LIBRARY PATH` and reads its figures;
+// none when it fails. library is "sonalith" or "pugixml".
+std::optional<Resident> measureResident(const std::string& library, const std::string& path);
+
+// The child's side: opens path with library, prints "held peak" and returns
+// the exit status.
+int reportResident(const std::string& library, const std::string& path);
+
+}  // namespace SonalithBench
