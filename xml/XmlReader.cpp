@@ -117,6 +117,9 @@ class TreeBuilder {
     VESK_INLINE const char* passNext(Hot& h, const char* p) {
         if (p != h.end) {
             if constexpr (kByte == '<') {
+                // Elements often follow one another with nothing between.
+                if (*p == '<')
+                    return p + 1;
                 p = index_.template find<Stop::kLt>(h.index, h.end, p);
             } else if constexpr (kByte == '>') {
                 p = index_.template find<Stop::kGt>(h.index, h.end, p);
