@@ -41,9 +41,11 @@
 ** with free() or delete: the host may use another C runtime with another heap.
 ** Texts do not depend on the handle and stay valid after CloseTuningFile.
 **
-** LIMITS. Files of 4 GiB or more are refused; elements may nest at most 1000
-** levels deep (the root is level 1); a returned text is at most 1 GiB. Beyond
-** these, the call fails as for a bad file.
+** LIMITS. Files of 4 GiB or more are refused, and so are documents in which
+** one element with everything inside it takes 4 GiB or more of the parsed
+** tree; elements may nest at most 1000 levels deep (the root is level 1); a
+** returned text is at most 1 GiB. Beyond these, the call fails as for a bad
+** file.
 **
 ** THREADS.
 **   - Any number of threads may call ParseSettings and ParseTuningData on one
