@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "Attributes.h"
 #include "XmlElement.h"
 
 namespace Sonalith {
@@ -12,8 +13,9 @@ namespace Sonalith {
 namespace {
 
 // Byte-wise order (as unsigned bytes, a prefix first), eight bytes at a time:
-// names of constants tend to share long prefixes.
-bool before(std::string_view a, std::string_view b) noexcept {
+// names of constants tend to share long prefixes. Below zero when a comes
+// first, zero when they are equal.
+int compare(std::string_view a, std::string_view b) noexcept {
     const std::size_t common = a.size() < b.size() ? a.size() : b.size();
     std::size_t i = 0;
 #if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
@@ -22,18 +24,18 @@ bool before(std::string_view a, std::string_view b) noexcept {
         std::memcpy(&x, a.data() + i, 8);
         std::memcpy(&y, b.data() + i, 8);
         if (x != y)  // the first differing byte decides: make it the most significant
-            return __builtin_bswap64(x) < __builtin_bswap64(y);
+            return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
     }
 #endif
     for (; i < common; ++i) {
         if (a[i] != b[i])
-            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]);
+            return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
     }
-    return a.size() < b.size();
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 bool entryBefore(const ConstantTable::value_type& entry, std::string_view key) {
-    return before(entry.first, key);
+    return compare(entry.first, key) < 0;
 }
 
 // Sorts by insertion while that takes at most budget moves, which is all it
@@ -76,11 +78,8 @@ struct ConstantTable::Pending {
 
     // By key, then by arrival.
     bool operator<(const Pending& o) const {
-        if (before(key, o.key))
-            return true;
-        if (before(o.key, key))
-            return false;
-        return order < o.order;
+        const int byKey = compare(key, o.key);
+        return byKey < 0 || (byKey == 0 && order < o.order);
     }
 };
 
@@ -102,8 +101,8 @@ void ConstantTable::assign(std::vector<Pending>& pending, bool lastWins) {
     entries.reserve(pending.size());
     for (auto run = pending.begin(); run != pending.end();) {
         auto next = run + 1;
-        while (next != pending.end() && !before(run->key, next->key))
-            ++next;  // sorted, so not before means the same key
+        while (next != pending.end() && bytes::equal(run->key, next->key))
+            ++next;
         const Pending& kept = lastWins ? next[-1] : *run;
         entries.emplace_back(std::string(kept.key), std::string(kept.value));
         run = next;
@@ -166,12 +165,12 @@ void buildConstantTable(const Vesk::XmlElement& root, ConstantTable& table) {
         pending.push_back({entry.first, entry.second, pending.size()});
     for (const Vesk::XmlElement& constant : constants->children()) {
         std::string_view key = constant.name();
-        const Vesk::XmlAttribute* value = constant.findAttribute("target");
+        const Vesk::XmlAttribute* value = attributeNamed(constant, "target");
         if (!value)
-            value = constant.findAttribute("gain");
+            value = attributeNamed(constant, "gain");
         if (!value) {
             key = "frequency";
-            value = constant.findAttribute("fs_48000");
+            value = attributeNamed(constant, "fs_48000");
             if (!value)
                 continue;
         }
