@@ -31,45 +31,47 @@ std::string_view resolve(const Vesk::XmlElement& element, const ConstantTable& t
 // follows it.
 class Items {
   public:
-    // values: kept by the caller from one entry to the next.
-    Items(const Vesk::XmlElement& entry, const ConstantTable& table,
-          std::vector<std::string_view>& values)
-        : entry_(entry), values_(values) {
-        values_.clear();
-        for (const Vesk::XmlElement& item : entry.children())
-            values_.push_back(bytes::untilNul(resolve(item, table)));
-        std::size_t i = 0;
+    struct Item {
+        std::string_view name;  // up to a NUL
+        std::string_view value;
+    };
+
+    // items: kept by the caller from one entry to the next.
+    Items(const Vesk::XmlElement& entry, const ConstantTable& table, std::vector<Item>& items)
+        : items_(items) {
+        items_.clear();
         for (const Vesk::XmlElement& item : entry.children()) {
             const std::string_view name = bytes::untilNul(item.name());
-            if (name.size() != item.name().size()) {
-                cut_ = i;
+            items_.push_back({name, bytes::untilNul(resolve(item, table))});
+            if (shown_ == kAll && name.size() != item.name().size()) {
+                shown_ = items_.size() - 1;
                 length_ += 1 + name.size();
-                break;
+            } else if (shown_ == kAll) {
+                length_ += name.size() + items_.back().value.size() + 3;
             }
-            length_ += name.size() + values_[i++].size() + 3;
         }
     }
 
     std::size_t length() const { return length_; }
 
     void write(char* out) const {
-        std::size_t i = 0;
-        for (const Vesk::XmlElement& item : entry_.children()) {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
             *out++ = '[';
-            out = bytes::copy(out, bytes::untilNul(item.name()));
-            if (i == cut_)
+            out = bytes::copy(out, items_[i].name);
+            if (i == shown_)
                 return;
             *out++ = ':';
-            out = bytes::copy(out, values_[i++]);
+            out = bytes::copy(out, items_[i].value);
             *out++ = ']';
         }
     }
 
   private:
-    const Vesk::XmlElement& entry_;
-    std::vector<std::string_view>& values_;
+    static constexpr std::size_t kAll = static_cast<std::size_t>(-1);
+
+    std::vector<Item>& items_;
     std::size_t length_ = 0;
-    std::size_t cut_ = static_cast<std::size_t>(-1);  // the item whose name holds a NUL
+    std::size_t shown_ = kAll;  // the item whose name holds a NUL: the last one shown
 };
 
 }  // namespace
@@ -80,14 +82,14 @@ void renderPresets(const Vesk::XmlElement& block, OutputBuffer& buffer,
     header.append(block.name()).append("] :");
     buffer.appendEntry(std::string_view(header));
 
-    std::vector<std::string_view> values;
+    std::vector<Items::Item> items;
     for (const Vesk::XmlElement& entry : block.children()) {
         if (entry.childCount() == 0) {
             buffer.appendEntry(entry.name(), resolve(entry, table));
             continue;
         }
-        const Items items(entry, table, values);
-        buffer.appendEntry(entry.name(), items.length(), [&items](char* out) { items.write(out); });
+        const Items value(entry, table, items);
+        buffer.appendEntry(entry.name(), value.length(), [&value](char* out) { value.write(out); });
     }
 }
 
