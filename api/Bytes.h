@@ -31,12 +31,12 @@ SONALITH_HOT_INLINE std::uint32_t load32(const char* p) {
     std::memcpy(&w, p, 4);
     return w;
 }
-// Exact for "holds a zero byte", whichever byte it is.
-SONALITH_HOT_INLINE bool hasZero(std::uint64_t w) {
-    return ((w - 0x0101010101010101u) & ~w & 0x8080808080808080u) != 0;
+// Not zero exactly when the word holds a zero byte, whichever byte it is.
+SONALITH_HOT_INLINE std::uint64_t zeroBytes(std::uint64_t w) {
+    return (w - 0x0101010101010101u) & ~w & 0x8080808080808080u;
 }
-SONALITH_HOT_INLINE bool hasZero(std::uint32_t w) {
-    return ((w - 0x01010101u) & ~w & 0x80808080u) != 0;
+SONALITH_HOT_INLINE std::uint32_t zeroBytes(std::uint32_t w) {
+    return (w - 0x01010101u) & ~w & 0x80808080u;
 }
 
 SONALITH_HOT_INLINE std::string_view cutAtNul(std::string_view text) {
@@ -57,20 +57,20 @@ struct Ends {
         std::memcpy(head, p, width);
         std::memcpy(tail, p + n - width, width);
     }
-    SONALITH_HOT_INLINE bool holdNul() const { return zeroIn(head) | zeroIn(tail); }
+    SONALITH_HOT_INLINE bool holdNul() const { return (zeroIn(head) | zeroIn(tail)) != 0; }
     SONALITH_HOT_INLINE void store(char* out, std::size_t n) const {
         std::memcpy(out, head, width);
         std::memcpy(out + n - width, tail, width);
     }
 
   private:
-    SONALITH_HOT_INLINE static bool zeroIn(const char* word) {
+    SONALITH_HOT_INLINE static std::uint64_t zeroIn(const char* word) {
         if constexpr (width == 4) {
-            return hasZero(load32(word));
+            return zeroBytes(load32(word));
         } else {
-            bool zero = false;
+            std::uint64_t zero = 0;
             for (std::size_t i = 0; i < width; i += 8)
-                zero |= hasZero(load64(word + i));
+                zero |= zeroBytes(load64(word + i));
             return zero;
         }
     }
@@ -139,23 +139,22 @@ SONALITH_HOT_INLINE std::string_view untilNul(std::string_view text) {
     return holdsNul(text) ? detail::cutAtNul(text) : text;
 }
 
-// The same bytes: a and b of one length, compared in words.
+// The same bytes: a and b of one length, compared in words. Dispatched on
+// b's length, which is often a literal's.
 SONALITH_HOT_INLINE bool equal(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size();
-    if (n != b.size())
+    const std::size_t n = b.size();
+    if (a.size() != n)
         return false;
     const char* p = a.data();
     const char* q = b.data();
+    using detail::load32;
+    using detail::load64;
     if (n > 16)
         return std::memcmp(p, q, n) == 0;
-    if (n >= 8) {
-        return ((detail::load64(p) ^ detail::load64(q)) |
-                (detail::load64(p + n - 8) ^ detail::load64(q + n - 8))) == 0;
-    }
-    if (n >= 4) {
-        return ((detail::load32(p) ^ detail::load32(q)) |
-                (detail::load32(p + n - 4) ^ detail::load32(q + n - 4))) == 0;
-    }
+    if (n >= 8)
+        return ((load64(p) ^ load64(q)) | (load64(p + n - 8) ^ load64(q + n - 8))) == 0;
+    if (n >= 4)
+        return ((load32(p) ^ load32(q)) | (load32(p + n - 4) ^ load32(q + n - 4))) == 0;
     return n == 0 || (p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1]);
 }
 

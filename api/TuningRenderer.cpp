@@ -8,14 +8,16 @@ namespace {
 
 // The element's attribute equals wanted; false when the element lacks it, so
 // such an element is passed over.
-bool attributeIs(const Vesk::XmlElement& element, std::string_view name,
+template <std::size_t size>
+bool attributeIs(const Vesk::XmlElement& element, const char (&name)[size],
                  const std::string& wanted) {
     const Vesk::XmlAttribute* attribute = attributeNamed(element, name);
     return attribute && attribute->value() == wanted;
 }
 
 // An empty criterion matches any value, but the attribute must still be there.
-bool attributeMatches(const Vesk::XmlElement& element, std::string_view name,
+template <std::size_t size>
+bool attributeMatches(const Vesk::XmlElement& element, const char (&name)[size],
                       const std::string& wanted) {
     const Vesk::XmlAttribute* attribute = attributeNamed(element, name);
     return attribute && (wanted.empty() || attribute->value() == wanted);
