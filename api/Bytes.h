@@ -161,7 +161,7 @@ SONALITH_HOT_INLINE bool equal(std::string_view a, std::string_view b) {
 namespace detail {
 
 // Both halves of the 128-bit product, folded: every bit of a and b reaches
-// every bit of the result.
+// every bit of the result. (Without 128-bit integers, a multiply and shifts.)
 SONALITH_HOT_INLINE std::uint64_t fold(std::uint64_t a, std::uint64_t b) {
 #ifdef __SIZEOF_INT128__
     __extension__ typedef unsigned __int128 Wide;
