@@ -1,60 +1,65 @@
 #include "OutputBuffer.h"
 
-#include <cstring>
 #include <new>
 
 namespace Sonalith {
 
-OutputBuffer::OutputBuffer() : start_(new char[kInitialCapacity]()), capacity_(kInitialCapacity) {}
+OutputBuffer::OutputBuffer()
+    : start_(allocateTextBlock(kInitialCapacity)), capacity_(kInitialCapacity) {
+    if (!start_)
+        throw std::bad_alloc();
+}
 
 void OutputBuffer::appendEntry(const char* name, const char* value) {
-    // 64-bit room, so that values of 2 GiB or more cannot wrap it.
-    const std::size_t nameLength = std::strlen(name);
-    const std::size_t valueLength = value ? std::strlen(value) : 0;
-    std::int64_t room;
     if (value) {
-        room = static_cast<std::int64_t>(nameLength + valueLength) + 4;
+        appendEntry(std::string_view(name), std::string_view(value));
     } else {
-        room = static_cast<std::int64_t>(nameLength) + (length_ == 0 ? 4 : 5);
+        appendEntry(std::string_view(name));
     }
+}
 
+void OutputBuffer::appendCut(std::string_view name, std::string_view value) {
+    value = bytes::untilNul(value);
+    appendEntry(name, value.size(), [value](char* out) { bytes::copy(out, value); });
+}
+
+void OutputBuffer::appendEntry(std::string_view name) {
+    name = bytes::untilNul(name);
+    const std::int64_t room = static_cast<std::int64_t>(name.size()) + (length_ == 0 ? 4 : 5);
+    if (capacity_ - length_ < room)
+        grow(room);
+    char* const begin = start_.get() + length_;
+    char* out = begin;
+    if (length_ != 0) {
+        std::memcpy(out, "\r\n\r\n", 4);
+        out += 4;
+    }
+    out = bytes::copy(out, name);
+    *out = '\0';
+    length_ += static_cast<std::int32_t>(out - begin);
+}
+
+void OutputBuffer::grow(std::int64_t room) {
     std::int64_t capacity = capacity_;
     while (capacity - length_ < room) {
         if (capacity >= kMaxCapacity)
             throw std::bad_alloc();
         capacity *= 2;
     }
-    if (capacity != capacity_) {
-        // Only the final block is made; the text and capacity come out as if it
-        // had doubled one step at a time.
-        std::unique_ptr<char[]> grown(new char[static_cast<std::size_t>(capacity)]());
-        std::memcpy(grown.get(), start_.get(), static_cast<std::size_t>(length_));
-        start_ = std::move(grown);
-        capacity_ = static_cast<std::int32_t>(capacity);
-    }
-
-    // Only the bytes this entry adds are written, right after the text: what
-    // formatBounded would write for "%s=%s" or "%s" on an empty text, and for
-    // "\r\n%s=%s" or "\r\n\r\n%s" after one. The room above guarantees the fit.
-    char* const start = start_.get() + length_;
-    char* out = start;
-    if (length_ != 0) {
-        std::memcpy(out, value ? "\r\n" : "\r\n\r\n", value ? 2 : 4);
-        out += value ? 2 : 4;
-    }
-    std::memcpy(out, name, nameLength);
-    out += nameLength;
-    if (value) {
-        *out++ = '=';
-        std::memcpy(out, value, valueLength);
-        out += valueLength;
-    }
-    *out = '\0';
-    length_ += static_cast<std::int32_t>(out - start);
+    // Only the final block is made; the text and capacity come out as if it had
+    // doubled one step at a time. The heap keeps the old bytes, all but the text
+    // already zero, and only the new ones are zeroed.
+    char* grown = resizeTextBlock(start_.get(), static_cast<std::size_t>(capacity));
+    if (!grown)
+        throw std::bad_alloc();  // the old block and its text stay as they were
+    (void)start_.release();      // resized: that block is this one now, or gone
+    start_.reset(grown);
+    std::memset(grown + capacity_, 0, static_cast<std::size_t>(capacity - capacity_));
+    capacity_ = static_cast<std::int32_t>(capacity);
 }
 
 void freeText(char* text) noexcept {
-    std::unique_ptr<char[]> owned(text);
+    releaseTextBlock(text);
 }
 
 }  // namespace Sonalith

@@ -1,3 +1,4 @@
+#include "Attributes.h"
 #include "Renderers.h"
 #include "XmlElement.h"
 
@@ -10,8 +11,8 @@ OutputBuffer renderSettings(const Vesk::XmlElement& root) {
         return buffer;
     for (const Vesk::XmlElement& setting : settings->children()) {
         // A setting without "value" still gives its line, with nothing after "=".
-        const Vesk::XmlAttribute* value = setting.findAttribute("value");
-        buffer.appendEntry(setting.name().data(), value ? value->value().data() : "");
+        const Vesk::XmlAttribute* value = attributeNamed(setting, "value");
+        buffer.appendEntry(setting.name(), value ? value->value() : std::string_view());
     }
     return buffer;
 }

@@ -1,3 +1,4 @@
+#include "Attributes.h"
 #include "Renderers.h"
 #include "XmlElement.h"
 
@@ -7,16 +8,18 @@ namespace {
 
 // The element's attribute equals wanted; false when the element lacks it, so
 // such an element is passed over.
-bool attributeIs(const Vesk::XmlElement& element, std::string_view name,
+template <std::size_t size>
+bool attributeIs(const Vesk::XmlElement& element, const char (&name)[size],
                  const std::string& wanted) {
-    const Vesk::XmlAttribute* attribute = element.findAttribute(name);
+    const Vesk::XmlAttribute* attribute = attributeNamed(element, name);
     return attribute && attribute->value() == wanted;
 }
 
 // An empty criterion matches any value, but the attribute must still be there.
-bool attributeMatches(const Vesk::XmlElement& element, std::string_view name,
+template <std::size_t size>
+bool attributeMatches(const Vesk::XmlElement& element, const char (&name)[size],
                       const std::string& wanted) {
-    const Vesk::XmlAttribute* attribute = element.findAttribute(name);
+    const Vesk::XmlAttribute* attribute = attributeNamed(element, name);
     return attribute && (wanted.empty() || attribute->value() == wanted);
 }
 
@@ -51,7 +54,7 @@ std::optional<OutputBuffer> renderTuningProfile(const Vesk::XmlElement& root,
         return std::nullopt;
 
     OutputBuffer buffer;
-    buffer.appendEntry("frequency", lookupConstant(table, "frequency").c_str());
+    buffer.appendEntry("frequency", lookupConstant(table, "frequency"));
     // tuning-cp always comes first; a block the profile lacks is left out.
     for (const char* blockName : {"tuning-cp", "tuning-vlldp"}) {
         if (const Vesk::XmlElement* block = profile->findChild(blockName)) {

@@ -110,22 +110,29 @@ void RatioReporter::Finalize() {
     memoryRow("peak during OpenTuningFile", "sonalith", "peak_x");
     memoryRow("pugixml: peak during load_file", "pugixml", "peak_x");
 
-    out << "\nRenderers, " << heap_ << ", " << documents_
-        << ": MB/s of the text returned, and that as a ratio to pugixml's load_file MB/s on the "
-           "same document\n\n";
-    row("renderer / document", {"text MB/s", "ratio"});
+    out << "
+        Renderers,
+        " << heap_ << ",
+        " << documents_
+            << ": MB/s (10^6 bytes a second) of the text returned, and that as a ratio to "
+               "pugixml's "
+               "load_file MB/s on the same document
+
+               ";
+            row("renderer / document", {"text MB/s", "ratio"});
     row("---", {"---:", "---:"});
     auto renderRow = [&](const std::string& title, const std::string& name,
                          const std::string& label) {
         const Result* ours = find(name + label);
         const Result* theirs = find("pugixml/load_file+destroy/" + label);
+        // The text's rate stands alone too: a run of the renderers only (say
+        // --benchmark_filter=parse_) still shows it.
         std::string rate = "-", ratio = "-";
-        if (ours && theirs && ours->counters.count("bytes_per_second") &&
-            theirs->counters.count("bytes_per_second")) {
+        if (ours && ours->counters.count("bytes_per_second")) {
             const double a = ours->counters.at("bytes_per_second");
-            const double b = theirs->counters.at("bytes_per_second");
             rate = fixed(a / 1e6, "%.0f");
-            ratio = fixed(a / b);
+            if (theirs && theirs->counters.count("bytes_per_second"))
+                ratio = fixed(a / theirs->counters.at("bytes_per_second"));
         }
         row(title + " / " + label, {rate, ratio});
     };

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "TextBlock.h"
+
 namespace testing_alloc {
 
 namespace {
@@ -14,16 +16,23 @@ std::atomic<std::int64_t> seen{0};
 std::atomic<std::int64_t> failed{0};
 std::atomic<std::size_t> largest{0};
 
-void* allocate(std::size_t size) noexcept {
+// Counts an allocation of size bytes; false when this is the one to fail.
+bool admit(std::size_t size) noexcept {
     if (toFail.load(std::memory_order_relaxed) != 0 &&
         seen.fetch_add(1, std::memory_order_relaxed) + 1 ==
             toFail.load(std::memory_order_relaxed)) {
         failed.fetch_add(1, std::memory_order_relaxed);
-        return nullptr;
+        return false;
     }
     std::size_t was = largest.load(std::memory_order_relaxed);
     while (size > was && !largest.compare_exchange_weak(was, size, std::memory_order_relaxed)) {
     }
+    return true;
+}
+
+void* allocate(std::size_t size) noexcept {
+    if (!admit(size))
+        return nullptr;
     void* p = std::malloc(size ? size : 1);
     if (p)
         live.fetch_add(1, std::memory_order_relaxed);
@@ -63,6 +72,32 @@ std::int64_t disarm() {
 }
 
 }  // namespace testing_alloc
+
+// The library's text blocks, in place of api/TextBlock.cpp, which this program
+// then does not link: each allocation or resize counts and may fail like one of
+// operator new.
+namespace Sonalith {
+
+char* allocateTextBlock(std::size_t size) noexcept {
+    if (!testing_alloc::admit(size))
+        return nullptr;
+    void* p = std::calloc(size ? size : 1, 1);
+    if (p)
+        testing_alloc::live.fetch_add(1, std::memory_order_relaxed);
+    return static_cast<char*>(p);
+}
+
+char* resizeTextBlock(char* block, std::size_t size) noexcept {
+    if (!testing_alloc::admit(size))
+        return nullptr;
+    return static_cast<char*>(std::realloc(block, size ? size : 1));
+}
+
+void releaseTextBlock(char* block) noexcept {
+    testing_alloc::release(block);
+}
+
+}  // namespace Sonalith
 
 // The over-aligned forms are left to the runtime: nothing here allocates with
 // an alignment above that of operator new.

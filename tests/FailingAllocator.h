@@ -1,8 +1,9 @@
 // The program's global operator new and delete, replaced (FailingAllocator.cpp)
 // so that a test can count the live allocations and make the k-th allocation
 // from now on fail: the throwing forms raise std::bad_alloc, the nothrow forms
-// return null. Link the code under test statically into the test program, so
-// that every allocation it makes comes through here.
+// return null. The library's text blocks (api/TextBlock.h, from the C heap) are
+// replaced too, and count and fail alike. Link the code under test statically
+// into the test program, so that every allocation it makes comes through here.
 #pragma once
 
 #include <cstddef>

@@ -1,0 +1,19 @@
+#include "TextBlock.h"
+
+#include <cstdlib>
+
+namespace Sonalith {
+
+char* allocateTextBlock(std::size_t size) noexcept {
+    return static_cast<char*>(std::calloc(size, 1));
+}
+
+char* resizeTextBlock(char* block, std::size_t size) noexcept {
+    return static_cast<char*>(std::realloc(block, size));
+}
+
+void releaseTextBlock(char* block) noexcept {
+    std::free(block);
+}
+
+}  // namespace Sonalith
