@@ -110,16 +110,10 @@ void RatioReporter::Finalize() {
     memoryRow("peak during OpenTuningFile", "sonalith", "peak_x");
     memoryRow("pugixml: peak during load_file", "pugixml", "peak_x");
 
-    out << "
-        Renderers,
-        " << heap_ << ",
-        " << documents_
-            << ": MB/s (10^6 bytes a second) of the text returned, and that as a ratio to "
-               "pugixml's "
-               "load_file MB/s on the same document
-
-               ";
-            row("renderer / document", {"text MB/s", "ratio"});
+    out << "\nRenderers, " << heap_ << ", " << documents_
+        << ": MB/s (10^6 bytes a second) of the text returned, and that as a ratio to pugixml's "
+           "load_file MB/s on the same document\n\n";
+    row("renderer / document", {"text MB/s", "ratio"});
     row("---", {"---:", "---:"});
     auto renderRow = [&](const std::string& title, const std::string& name,
                          const std::string& label) {
