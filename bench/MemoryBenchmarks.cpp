@@ -12,10 +12,11 @@ namespace SonalithBench {
 
 namespace {
 
-void residentMemory(benchmark::State& state, const BenchDocument& document, const char* library) {
+void residentMemory(benchmark::State& state, const BenchDocument& warmup,
+                    const BenchDocument& document, const char* library) {
     std::optional<Resident> resident;
     for (auto _ : state)
-        resident = measureResident(library, document.path);
+        resident = measureResident(library, warmup.path, document.path);
     if (!resident) {
         state.SkipWithError("the measuring process failed");
         return;
@@ -34,8 +35,9 @@ void registerMemoryBenchmarks(DocumentStore& store) {
         };
         for (const char* library : {"sonalith", "pugixml"}) {
             registerBenchmark("memory/" + std::string(library) + "/" + kind.label,
-                              [document, library](benchmark::State& s) {
-                                  residentMemory(s, document(), library);
+                              [&store, document, library](benchmark::State& s) {
+                                  residentMemory(s, store.tuning("warmup", 1000), document(),
+                                                 library);
                               })
                 ->Iterations(1);
         }

@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -21,10 +22,13 @@ namespace SonalithBench {
 
 namespace {
 
-// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
-std::int64_t status(const char* field) {
-    std::ifstream in("/proc/self/status");
-    const std::string key = std::string(field) + ":";
+// A field in bytes of /proc/self/status ("VmHWM") or smaps_rollup ("Rss").
+// The resident set of status is counted per thread in batches of up to 64
+// pages, which blurs a figure of a small document; that of smaps_rollup is
+// read off the page tables, to the page.
+std::int64_t field(const char* file, const char* name) {
+    std::ifstream in(file);
+    const std::string key = std::string(name) + ":";
     for (std::string line; std::getline(in, line);) {
         if (line.compare(0, key.size(), key) == 0)
             return std::stoll(line.substr(key.size())) * 1024;
@@ -39,16 +43,19 @@ void resetPeak() {
 
 }  // namespace
 
-int reportResident(const std::string& library, const std::string& path) {
+int reportResident(const std::string& library, const std::string& warmup, const std::string& path) {
     // The code of the library and the heap's first pages are in place before
     // the figures start; no block of the document's size is.
     const bool sonalith = library == "sonalith";
-    pugi::xml_document warm;
-    if (sonalith)
-        CloseTuningFile(OpenTuningFile(""));
-    warm.load_string("<warm/>");
+    if (sonalith) {
+        CloseTuningFile(OpenTuningFile(warmup.c_str()));
+    } else {
+        pugi::xml_document warm;
+        warm.load_file(warmup.c_str());
+    }
     resetPeak();
-    const std::int64_t before = status("VmRSS");
+    const auto resident = [] { return field("/proc/self/smaps_rollup", "Rss"); };
+    const std::int64_t before = resident();
     SonalithTuningFile* handle = nullptr;
     pugi::xml_document document;
     bool opened;
@@ -58,8 +65,10 @@ int reportResident(const std::string& library, const std::string& path) {
     } else {
         opened = static_cast<bool>(document.load_file(path.c_str()));
     }
-    const std::int64_t after = status("VmRSS");
-    const std::int64_t peak = status("VmHWM");
+    const std::int64_t after = resident();
+    // The high-water mark has the coarse count of status: never below what
+    // stays resident.
+    const std::int64_t peak = std::max(field("/proc/self/status", "VmHWM"), after);
     CloseTuningFile(handle);
     if (!opened || before < 0 || after < 0 || peak < 0)
         return 1;
@@ -68,7 +77,8 @@ int reportResident(const std::string& library, const std::string& path) {
     return 0;
 }
 
-std::optional<Resident> measureResident(const std::string& library, const std::string& path) {
+std::optional<Resident> measureResident(const std::string& library, const std::string& warmup,
+                                        const std::string& path) {
     char self[4096];
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (length <= 0)
@@ -83,7 +93,8 @@ std::optional<Resident> measureResident(const std::string& library, const std::s
     posix_spawn_file_actions_addclose(&actions, pipe[0]);
     const std::string option = "--resident=" + library;
     std::vector<char*> arguments{self, const_cast<char*>(option.c_str()),
-                                 const_cast<char*>(path.c_str()), nullptr};
+                                 const_cast<char*>(warmup.c_str()), const_cast<char*>(path.c_str()),
+                                 nullptr};
     pid_t child;
     const int spawned = posix_spawn(&child, self, &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

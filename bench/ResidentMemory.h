@@ -12,15 +12,20 @@ namespace SonalithBench {
 
 struct Resident {
     std::int64_t held;  // bytes resident after opening, beyond those before
-    std::int64_t peak;  // the highest resident set while opening, beyond the start
+    // The highest resident set while opening, beyond the start, as the
+    // system's high-water mark gives it: counted in batches of up to 64 pages,
+    // so to within 256 KiB.
+    std::int64_t peak;
 };
 
-// Runs this program again as `--resident=LIBRARY PATH` and reads its figures;
-// none when it fails. library is "sonalith" or "pugixml".
-std::optional<Resident> measureResident(const std::string& library, const std::string& path);
+// Runs this program again as `--resident=LIBRARY WARMUP PATH` and reads its
+// figures; none when it fails. library is "sonalith" or "pugixml"; warmup is a
+// small document opened and closed first, so that the code is paged in.
+std::optional<Resident> measureResident(const std::string& library, const std::string& warmup,
+                                        const std::string& path);
 
-// The child's side: opens path with library, prints "held peak" and returns
-// the exit status.
-int reportResident(const std::string& library, const std::string& path);
+// The child's side: opens warmup and closes it, opens path with library,
+// prints "held peak" and returns the exit status.
+int reportResident(const std::string& library, const std::string& warmup, const std::string& path);
 
 }  // namespace SonalithBench

@@ -198,30 +198,29 @@ ProfileQuery writeExampleEndpoint(Writer& w, Sequence& s, int index) {
     return query;
 }
 
-}  // namespace
-
-TuningDocument makeExampleShapedDocument(std::size_t targetBytes) {
+// The head, then endpoints until the document holds at least targetBytes.
+template <class Head, class Endpoint>
+TuningDocument sizedDocument(std::size_t targetBytes, Head head, Endpoint endpoint) {
     Writer w(targetBytes);
     Sequence s;
-    writeExampleHead(w, s);
+    head(w, s);
     TuningDocument document;
     for (int i = 0; w.size() < targetBytes; ++i)
-        document.typicalProfile = writeExampleEndpoint(w, s, i);
+        document.typicalProfile = endpoint(w, s, i);
     w.close("</device_data>");
     document.bytes = w.take();
     return document;
 }
 
+}  // namespace
+
+TuningDocument makeExampleShapedDocument(std::size_t targetBytes) {
+    return sizedDocument(targetBytes, writeExampleHead, writeExampleEndpoint);
+}
+
 TuningDocument makeTuningDocument(std::size_t targetBytes) {
-    Writer w(targetBytes);
-    Sequence s;
-    writeHead(w);
-    TuningDocument document;
-    for (int i = 0; w.size() < targetBytes; ++i)
-        document.typicalProfile = writeEndpoint(w, s, i);
-    w.close("</device_data>");
-    document.bytes = w.take();
-    return document;
+    return sizedDocument(
+        targetBytes, [](Writer& w, Sequence&) { writeHead(w); }, writeEndpoint);
 }
 
 TuningDocument makeLargeProfileDocument(std::size_t entries) {

@@ -8,7 +8,7 @@
 //                         warm: nothing is mapped or given back, so neither
 //                         side pays page faults and the figures are parsing work
 //   --shape=example|dense the documents of the size tables (TuningDocument.h)
-//   --resident=LIBRARY PATH  (internal) one figure of ResidentMemory.h
+//   --resident=LIBRARY WARMUP PATH  (internal) one figure of ResidentMemory.h
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -43,7 +43,9 @@ int main(int argc, char** argv) {
     takeOption(arguments, "--heap", heap);
     takeOption(arguments, "--shape", shape);
     if (takeOption(arguments, "--resident", resident))
-        return arguments.size() == 2 ? SonalithBench::reportResident(resident, arguments[1]) : 64;
+        return arguments.size() == 3
+                   ? SonalithBench::reportResident(resident, arguments[1], arguments[2])
+                   : 64;
     if ((heap != "default" && heap != "warm") || (shape != "example" && shape != "dense")) {
         std::fprintf(stderr, "usage: %s [--heap=default|warm] [--shape=example|dense] ...\n",
                      argv[0]);
