@@ -19,7 +19,7 @@ struct Hits {
 
 BlockMasks masksOf(const Hits& h) {
     const std::uint64_t ends = h.space | h.slash | h.gt;
-    return {ends | h.colon, ends | h.equals, h.lt, h.gt, h.doubleQuote, h.singleQuote, h.space};
+    return {ends | h.colon, ends | h.equals, h.lt, h.doubleQuote, h.singleQuote, h.space};
 }
 
 void classifyPortable(const char* bytes, std::size_t count, BlockMasks* out) {
@@ -104,7 +104,6 @@ VESK_AVX2 void classifyAvx2(const char* bytes, std::size_t count, BlockMasks* ou
             m.tagNameEnd |= bitsAvx2(_mm256_or_si256(ends, sameAvx2(v, ':')), part);
             m.attributeNameEnd |= bitsAvx2(_mm256_or_si256(ends, sameAvx2(v, '=')), part);
             m.lt |= bitsAvx2(sameAvx2(v, '<'), part);
-            m.gt |= bitsAvx2(sameAvx2(v, '>'), part);
             m.doubleQuote |= bitsAvx2(sameAvx2(v, '"'), part);
             m.singleQuote |= bitsAvx2(sameAvx2(v, '\''), part);
             m.space |= bitsAvx2(space, part);

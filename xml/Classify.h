@@ -4,7 +4,7 @@
 //
 //   tagNameEnd:       tab CR LF space / > and :   (a start tag's name, and its prefix)
 //   attributeNameEnd: tab CR LF space = / >
-//   lt, gt:           < and >
+//   lt:               <
 //   doubleQuote, singleQuote
 //   space:            tab CR LF space
 //
@@ -24,7 +24,6 @@ struct BlockMasks {
     std::uint64_t tagNameEnd;
     std::uint64_t attributeNameEnd;
     std::uint64_t lt;
-    std::uint64_t gt;
     std::uint64_t doubleQuote;
     std::uint64_t singleQuote;
     std::uint64_t space;

@@ -20,7 +20,7 @@ void StructureIndex::refill(const char* p) {
         const std::uint64_t past = ~std::uint64_t(0) << valid;
         BlockMasks& m = masks_[whole];
         for (std::uint64_t* stop :
-             {&m.tagNameEnd, &m.attributeNameEnd, &m.lt, &m.gt, &m.doubleQuote, &m.singleQuote})
+             {&m.tagNameEnd, &m.attributeNameEnd, &m.lt, &m.doubleQuote, &m.singleQuote})
             *stop |= past;
         m.space &= ~past;
         ++blocks;

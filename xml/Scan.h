@@ -44,7 +44,6 @@ enum class Stop {
     kTagNameEnd,
     kAttributeNameEnd,
     kLt,
-    kGt,
     kDoubleQuote,
     kSingleQuote,
     kNotSpace,
@@ -98,8 +97,6 @@ class StructureIndex {
             return block.attributeNameEnd;
         else if constexpr (kStop == Stop::kLt)
             return block.lt;
-        else if constexpr (kStop == Stop::kGt)
-            return block.gt;
         else if constexpr (kStop == Stop::kDoubleQuote)
             return block.doubleQuote;
         else if constexpr (kStop == Stop::kSingleQuote)

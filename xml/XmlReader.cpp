@@ -12,6 +12,14 @@
 #define VESK_SSE2 1
 #endif
 
+// The reader's rare paths (failures, skipped items, text) stay out of the
+// walk's code, so that its registers go to what every element uses.
+#if defined(__GNUC__)
+#define VESK_COLD __attribute__((noinline, cold))
+#else
+#define VESK_COLD
+#endif
+
 #include "Parser.h"
 #include "ReadObserver.h"
 #include "ReadWith.h"
@@ -106,34 +114,91 @@ class TreeBuilder {
         bool open;  // children and a close tag are to follow
     };
 
-    [[noreturn]] void failAt(const char* p, const char* message) {
+    [[noreturn]] VESK_COLD void failAt(const char* p, const char* message) {
         parser_.seek(p);
         parser_.fail(message);
     }
-    [[noreturn]] void failPastEnd() { failAt(end_, "Parse past end of buffer"); }
+    [[noreturn]] VESK_COLD void failPastEnd() { failAt(end_, "Parse past end of buffer"); }
+    [[noreturn]] VESK_COLD void failElement(const char* p, const char* message) {
+        parser_.seek(p);
+        throw XmlElement::Exception(message);
+    }
+    [[noreturn]] VESK_COLD void failTooDeep(const char* p) {
+        parser_.seek(p);
+        throw XmlElement::Exception("elements nested more than " +
+                                    std::to_string(XmlElement::kMaxDepth) + " levels deep");
+    }
 
-    // Parser::skipTo followed by Parser::expect: the position after the next byte.
-    template <char kByte>
+    // Parser::skipTo and Parser::expect for the rare paths, without the index.
+    const char* passByte(const char* p, char byte) {
+        if (p != end_)
+            p = findByte(p, end_, byte);
+        if (p == end_)
+            failPastEnd();
+        return p + 1;
+    }
+
+    // Declarations, comments and processing instructions, where an element may
+    // start at p (after a '<'); returns the position after the '<' that
+    // follows them.
+    VESK_COLD const char* skipItems(const char* p) {
+        while (p != end_ && (*p == '!' || *p == '?')) {
+            const char* const lt = p - 1;
+            if (*p == '!') {
+                p = passByte(p, '>') - 1;
+            } else {
+                p = passByte(p + 1, '?');
+            }
+            if (p == end_)
+                failPastEnd();
+            if (*p != '>')
+                failAt(p, "Skipping wrong character");
+            ++p;
+            if constexpr (kObserved)
+                observer_->skippedItem(lt, p - 1);
+            const char* const next = passByte(p, '<');
+            if constexpr (kObserved)
+                observer_->skippedBytes(p, next - 1);
+            p = next;
+        }
+        return p;
+    }
+
+    // An element's text from its first byte that is not white space: copied
+    // into the tree after out.cursor, trimmed at its end; p is set after the
+    // '<' that ends it.
+    struct Text {
+        Output out;
+        std::size_t length;
+    };
+    VESK_COLD Text readText(Output out, const char* text, const char*& p) {
+        p = passByte(text, '<');
+        const char* textEnd = p - 1;
+        while (Bytes::kSpace.contains(textEnd[-1]))
+            --textEnd;
+        const auto length = static_cast<std::size_t>(textEnd - text);
+        TreeBuffer::reserve(tree_, out, length + 1);
+        std::memcpy(out.cursor, text, length);
+        out.cursor[length] = '\0';
+        out.cursor += length + 1;
+        return {out, length};
+    }
+
+    // Parser::skipTo('<') followed by Parser::expect('<'): the position after it.
     VESK_INLINE const char* passNext(Hot& h, const char* p) {
         if (p != h.end) {
-            if constexpr (kByte == '<') {
-                // Elements often follow one another with nothing between.
-                if (*p == '<')
-                    return p + 1;
-                p = index_.template find<Stop::kLt>(h.index, h.end, p);
-            } else if constexpr (kByte == '>') {
-                p = index_.template find<Stop::kGt>(h.index, h.end, p);
-            } else {
-                p = findByte(p, h.end, kByte);
-            }
+            // Elements often follow one another with nothing between.
+            if (*p == '<')
+                return p + 1;
+            p = index_.template find<Stop::kLt>(h.index, h.end, p);
         }
         if (p == h.end)
             failPastEnd();
         return p + 1;
     }
-    // passNext(p, '<') over bytes that are not kept; the report starts at from.
+    // passNext over bytes that are not kept; the report starts at from.
     VESK_INLINE const char* passSkipped(Hot& h, const char* p, const char* from = nullptr) {
-        const char* const next = passNext<'<'>(h, p);
+        const char* const next = passNext(h, p);
         if constexpr (kObserved)
             observer_->skippedBytes(from ? from : p, next - 1);
         return next;
@@ -235,19 +300,15 @@ class TreeBuilder {
         push(root);
         for (;;) {
             if (p == h.end || *p != '/') {
-                if (stack_.size() >= XmlElement::kMaxDepth) {
-                    parser_.seek(p);
-                    throw XmlElement::Exception("elements nested more than " +
-                                                std::to_string(XmlElement::kMaxDepth) +
-                                                " levels deep");
-                }
+                if (stack_.size() >= XmlElement::kMaxDepth)
+                    failTooDeep(p);
                 const StartTag child = readStartTag(h, p);
                 Frame& parent = stack_.back();
                 // The first child follows its parent; later ones are linked.
                 if (parent.lastChild != kNone) {
                     const std::size_t distance = child.element - parent.lastChild;
                     if (distance > UINT32_MAX)
-                        throw XmlElement::Exception("an element of 4 GiB or more in memory");
+                        failElement(p, "an element of 4 GiB or more in memory");
                     elementAt(parent.lastChild).next_.set(length32(distance));
                 }
                 parent.lastChild = child.element;
@@ -298,22 +359,10 @@ class TreeBuilder {
     // after the '<' that ends the text.
     VESK_INLINE StartTag readStartTag(Hot& h, const char*& p) {
         // Declarations, comments and processing instructions, where an element may start.
-        while (p != h.end && (*p == '!' || *p == '?')) {
-            const char* const lt = p - 1;
-            if (*p == '!') {
-                p = passNext<'>'>(h, p) - 1;
-            } else {
-                p = passNext<'?'>(h, p + 1);
-            }
-            p = expect(h, p, '>');
-            if constexpr (kObserved)
-                observer_->skippedItem(lt, p - 1);
-            p = passSkipped(h, p);
-        }
-        if (p == h.end || !kNameStart.member[static_cast<unsigned char>(*p)]) {
-            parser_.seek(p);
-            throw XmlElement::Exception("problem parsing");
-        }
+        if (p != h.end && (*p == '!' || *p == '?'))
+            p = skipItems(p);
+        if (p == h.end || !kNameStart.member[static_cast<unsigned char>(*p)])
+            failElement(p, "problem parsing");
 
         // The tag name, and its first colon on the way.
         const char* const tag = p;
@@ -349,14 +398,9 @@ class TreeBuilder {
                 // The text without the white space at its ends.
                 text = overSpace(h, p);
                 if (text == h.end || *text != '<') {
-                    p = passNext<'<'>(h, text);
-                    const char* textEnd = p - 1;
-                    while (Bytes::kSpace.contains(textEnd[-1]))
-                        --textEnd;
-                    textLength = static_cast<std::size_t>(textEnd - text);
-                    TreeBuffer::reserve(tree_, h.out, textLength + 1);
-                    copy(h, h.out.cursor, text, textLength);
-                    h.out.cursor += textLength + 1;
+                    const Text kept = readText(h.out, text, p);
+                    h.out = kept.out;
+                    textLength = kept.length;
                 } else {
                     p = text + 1;
                 }
