@@ -64,6 +64,32 @@ TEST(ReferenceReader, ThePortableClassifierIsAlwaysThere) {
     EXPECT_STREQ(implementations().front().name, "portable");
 }
 
+// Every byte value at every position of a block: each classifier marks
+// exactly the bytes the portable one does (a vector lookup that takes a
+// control byte for white space once made the reader loop).
+TEST(ReferenceReader, ClassifiersAgreeOnEveryByte) {
+    constexpr std::size_t kBlocks = 8;
+    char bytes[kBlocks * 64];
+    for (std::size_t shift = 0; shift != 64; ++shift) {
+        for (std::size_t i = 0; i != sizeof bytes; ++i)
+            bytes[i] = static_cast<char>((i + shift * 7) % 256);
+        Vesk::detail::BlockMasks expected[kBlocks], actual[kBlocks];
+        Vesk::detail::classifier(Classifier::kPortable)(bytes, kBlocks, expected);
+        for (const Implementation& implementation : implementations()) {
+            implementation.classify(bytes, kBlocks, actual);
+            for (std::size_t b = 0; b != kBlocks; ++b) {
+                const auto& e = expected[b];
+                const auto& a = actual[b];
+                ASSERT_TRUE(e.tagNameEnd == a.tagNameEnd &&
+                            e.attributeNameEnd == a.attributeNameEnd && e.lt == a.lt &&
+                            e.doubleQuote == a.doubleQuote && e.singleQuote == a.singleQuote &&
+                            e.space == a.space)
+                    << implementation.name << ", block " << b << ", shift " << shift;
+            }
+        }
+    }
+}
+
 TEST(ReferenceReader, CorpusCutAtEveryLength) {
     std::size_t compared = 0;
     for (const auto& entry : std::filesystem::directory_iterator(SONALITH_FUZZ_CORPUS)) {
@@ -149,7 +175,13 @@ class Generator {
                                               ":",
                                               "<",
                                               "a",
-                                              "_"};
+                                              "_",
+                                              "\x01",
+                                              "\x0b",
+                                              "\x0c",
+                                              "\x1f",
+                                              "\x7f",
+                                              "\xff"};
         switch (pick(8)) {
             case 0:
                 return run(' ');

@@ -86,13 +86,16 @@ VESK_AVX2 inline __m256i sameAvx2(__m256i v, char c) {
 }
 
 // The same 32 bytes at a time. White space in one lookup: the table gives,
-// for each low half of a byte, the one white-space byte with that low half (or
-// a byte that matches none), so a byte is white space when the lookup of its
-// low half gives the byte itself; a byte of 0x80 or more looks up zero.
+// for each low half of a byte, the one white-space byte with that low half,
+// so a byte is white space when the lookup of its low half gives the byte
+// itself.
 VESK_AVX2 void classifyAvx2(const char* bytes, std::size_t count, BlockMasks* out) {
+    // -1 (0xFF) stands where no white-space byte has that low half: no byte
+    // that looks it up can equal it (one of 0x80 or more looks up zero).
+    constexpr char n = -1;
     const __m256i white =
-        _mm256_setr_epi8(' ', 1, 1, 1, 1, 1, 1, 1, 1, '\t', '\n', 1, 1, '\r', 1, 1, ' ', 1, 1, 1, 1,
-                         1, 1, 1, 1, '\t', '\n', 1, 1, '\r', 1, 1);
+        _mm256_setr_epi8(' ', n, n, n, n, n, n, n, n, '\t', '\n', n, n, '\r', n, n,  //
+                         ' ', n, n, n, n, n, n, n, n, '\t', '\n', n, n, '\r', n, n);
     for (std::size_t block = 0; block != count; ++block, bytes += 64) {
         BlockMasks m{};
         for (unsigned part = 0; part != 2; ++part) {
