@@ -30,6 +30,20 @@ struct TuningCriteria {
     std::string profileType;
 };
 
+// An endpoint and one of its profiles.
+struct ProfileSelection {
+    const Vesk::XmlElement* endpoint;
+    const Vesk::XmlElement* profile;
+};
+
+// What ParseTuningData renders for criteria: the first endpoint, in document
+// order, whose type equals the endpoint type and whose operating mode, brand
+// and model equal theirs (an empty one matches any value, never a missing
+// attribute), and in it the first profile of the profile type; nothing when
+// no endpoint and profile fit.
+std::optional<ProfileSelection> selectProfile(const Vesk::XmlElement& root,
+                                              const TuningCriteria& criteria);
+
 // Selects the endpoint and profile and renders the "frequency" line and both
 // tuning blocks; nothing when no endpoint and profile fit.
 std::optional<OutputBuffer> renderTuningProfile(const Vesk::XmlElement& root,

@@ -30,28 +30,28 @@ bool endpointFits(const Vesk::XmlElement& endpoint, const TuningCriteria& criter
            attributeMatches(endpoint, "model", criteria.model);
 }
 
-const Vesk::XmlElement* selectProfile(const Vesk::XmlElement& root,
-                                      const TuningCriteria& criteria) {
+}  // namespace
+
+std::optional<ProfileSelection> selectProfile(const Vesk::XmlElement& root,
+                                              const TuningCriteria& criteria) {
     for (const Vesk::XmlElement& endpoint : root.children()) {
         if (endpoint.name() != "endpoint" || !endpointFits(endpoint, criteria))
             continue;
         for (const Vesk::XmlElement& profile : endpoint.children()) {
-            if (profile.name() == "profile" && attributeIs(profile, "type", criteria.profileType)) {
-                return &profile;
-            }
+            if (profile.name() == "profile" && attributeIs(profile, "type", criteria.profileType))
+                return ProfileSelection{&endpoint, &profile};
         }
     }
-    return nullptr;
+    return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<OutputBuffer> renderTuningProfile(const Vesk::XmlElement& root,
                                                 const TuningCriteria& criteria,
                                                 const ConstantTable& table) {
-    const Vesk::XmlElement* profile = selectProfile(root, criteria);
-    if (!profile)
+    const std::optional<ProfileSelection> selected = selectProfile(root, criteria);
+    if (!selected)
         return std::nullopt;
+    const Vesk::XmlElement* const profile = selected->profile;
 
     OutputBuffer buffer;
     buffer.appendEntry("frequency", lookupConstant(table, "frequency"));

@@ -5,18 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "Renderers.h"
+
 namespace Sonalith::Tool {
 
 enum class Command { kHelp, kVersion, kInfo, kSettings, kTuning, kCheck, kLint, kDiff, kDump };
 
-// What `tuning` asks ParseTuningData for; an empty criterion matches any value.
-struct TuningQuery {
-    std::string endpointType;
-    std::string operatingMode;
-    std::string brand;
-    std::string model;
-    std::string profileType;
-};
+// What `tuning` asks ParseTuningData for; an empty operating mode, brand or
+// model matches any value.
+using TuningQuery = TuningCriteria;
 
 struct Invocation {
     Command command = Command::kHelp;

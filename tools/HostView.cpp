@@ -22,12 +22,6 @@ bool hasNul(std::string_view text) {
 
 // The attribute equals wanted, or wanted is empty and any value will do; never
 // a missing attribute.
-bool passes(const XmlElement& element, const char* name, const std::string& wanted,
-            bool emptyMatchesAny) {
-    const XmlAttribute* attribute = element.findAttribute(name);
-    return attribute && ((emptyMatchesAny && wanted.empty()) || attribute->value() == wanted);
-}
-
 using ExactKey = std::array<std::string_view, 5>;
 
 std::optional<ExactKey> exactKey(const XmlElement& endpoint, const XmlElement& profile) {
@@ -121,25 +115,30 @@ std::optional<std::string> attributeText(const XmlElement* element, const char* 
     return upToNul(attribute->value());
 }
 
+// visit(endpoint, profile) for every profile of every endpoint under root, in
+// document order.
+template <class Visit>
+void forEachProfile(const XmlElement& root, Visit visit) {
+    for (const XmlElement& endpoint : root.children()) {
+        if (endpoint.name() != "endpoint")
+            continue;
+        for (const XmlElement& profile : endpoint.children()) {
+            if (profile.name() == "profile")
+                visit(endpoint, profile);
+        }
+    }
+}
+
 bool needsQuotes(std::string_view part) {
     return part.empty() || part.find_first_of("/ \"") != std::string_view::npos;
 }
 
 }  // namespace
 
-std::optional<Selection> selectProfile(const XmlElement& root, const TuningQuery& query) {
-    for (const XmlElement& endpoint : root.children()) {
-        if (endpoint.name() != "endpoint" || !passes(endpoint, "type", query.endpointType, false) ||
-            !passes(endpoint, "operating_mode", query.operatingMode, true) ||
-            !passes(endpoint, "brand", query.brand, true) ||
-            !passes(endpoint, "model", query.model, true))
-            continue;
-        for (const XmlElement& profile : endpoint.children()) {
-            if (profile.name() == "profile" && passes(profile, "type", query.profileType, false))
-                return Selection{&endpoint, &profile};
-        }
-    }
-    return std::nullopt;
+std::string missingPreset(const XmlElement& profile, const ConstantTable& table) {
+    std::string why;
+    render(profile, table, why);
+    return why;
 }
 
 std::optional<TuningQuery> narrowestCriteria(const XmlElement& endpoint,
@@ -155,16 +154,10 @@ std::optional<TuningQuery> narrowestCriteria(const XmlElement& endpoint,
 }
 
 ProfileIndex::ProfileIndex(const XmlElement& root) : root_(root) {
-    for (const XmlElement& endpoint : root.children()) {
-        if (endpoint.name() != "endpoint")
-            continue;
-        for (const XmlElement& profile : endpoint.children()) {
-            if (profile.name() != "profile")
-                continue;
-            if (const auto key = exactKey(endpoint, profile))
-                first_.emplace(*key, Selection{&endpoint, &profile});
-        }
-    }
+    forEachProfile(root, [this](const XmlElement& endpoint, const XmlElement& profile) {
+        if (const auto key = exactKey(endpoint, profile))
+            first_.emplace(*key, Selection{&endpoint, &profile});
+    });
 }
 
 std::optional<Selection> ProfileIndex::select(const TuningQuery& q) const {
@@ -180,18 +173,12 @@ std::optional<Selection> ProfileIndex::select(const TuningQuery& q) const {
 std::vector<ProfileChoice> profileChoices(const XmlElement& root) {
     const ProfileIndex index(root);
     std::vector<ProfileChoice> choices;
-    for (const XmlElement& endpoint : root.children()) {
-        if (endpoint.name() != "endpoint")
-            continue;
-        for (const XmlElement& profile : endpoint.children()) {
-            if (profile.name() != "profile")
-                continue;
-            ProfileChoice choice{{&endpoint, &profile}, narrowestCriteria(endpoint, profile), {}};
-            if (choice.criteria)
-                choice.selected = index.select(*choice.criteria);
-            choices.push_back(std::move(choice));
-        }
-    }
+    forEachProfile(root, [&](const XmlElement& endpoint, const XmlElement& profile) {
+        ProfileChoice choice{{&endpoint, &profile}, narrowestCriteria(endpoint, profile), {}};
+        if (choice.criteria)
+            choice.selected = index.select(*choice.criteria);
+        choices.push_back(std::move(choice));
+    });
     return choices;
 }
 

@@ -20,19 +20,11 @@
 namespace Sonalith::Tool {
 
 // An endpoint and one of its profiles.
-struct Selection {
-    const Vesk::XmlElement* endpoint;
-    const Vesk::XmlElement* profile;
-};
+using Selection = ProfileSelection;
 
-// What ParseTuningData selects for query: the first endpoint that passes the
-// four endpoint criteria (an empty operating mode, brand or model matches any
-// value, never a missing attribute) and in it the first profile of the type.
-std::optional<Selection> selectProfile(const Vesk::XmlElement& root, const TuningQuery& query);
-
-// selectProfile for many queries on one tree: one that leaves none of the
-// operating mode, brand and model empty selects the first profile whose five
-// values are exactly its criteria, found by key rather than by a search.
+// The library's selectProfile (Renderers.h) for many queries on one tree: one that leaves none of
+// the operating mode, brand and model empty selects the first profile whose five values are exactly
+// its criteria, found by key rather than by a search.
 class ProfileIndex {
   public:
     explicit ProfileIndex(const Vesk::XmlElement& root);
@@ -72,6 +64,11 @@ struct HostBlock {
     std::string name;  // tuning-cp or tuning-vlldp
     std::vector<HostEntry> entries;
 };
+
+// Why the profile's text cannot be rendered with table: the first preset, in
+// rendering order, that names no constant ("preset \"x\" of tuning-cp entry
+// \"y\" names no constant"); empty when every preset resolves.
+std::string missingPreset(const Vesk::XmlElement& profile, const ConstantTable& table);
 
 // What one ParseTuningData call gives.
 struct HostProfile {

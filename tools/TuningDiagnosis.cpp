@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ConstantTable.h"
+#include "HostView.h"
 #include "Messages.h"
 
 namespace Sonalith::Tool {
@@ -25,41 +26,6 @@ struct Criterion {
     }
     std::string describe() const { return std::string(attribute) + " " + quoted(wanted); }
 };
-
-// The constant a value's first attribute names, if it is a preset.
-const Vesk::XmlAttribute* presetOf(const XmlElement& element) {
-    const auto attributes = element.attributes();
-    if (attributes.empty() || attributes[0].name() != "preset")
-        return nullptr;
-    return &attributes[0];
-}
-
-// The first preset, in rendering order, that names no constant.
-std::string missingPreset(const XmlElement& profile, const ConstantTable& constants) {
-    for (const char* blockName : {"tuning-cp", "tuning-vlldp"}) {
-        const XmlElement* block = profile.findChild(blockName);
-        if (!block)
-            continue;
-        for (const XmlElement& entry : block->children()) {
-            std::vector<std::pair<std::string, const XmlElement*>> values;
-            if (entry.children().empty()) {
-                values.emplace_back(std::string(entry.name()), &entry);
-            } else {
-                for (const XmlElement& item : entry.children())
-                    values.emplace_back(std::string(entry.name()) + "/" + std::string(item.name()),
-                                        &item);
-            }
-            for (const auto& [where, element] : values) {
-                const Vesk::XmlAttribute* preset = presetOf(*element);
-                if (preset && constants.find(preset->value()) == constants.end()) {
-                    return "preset " + quoted(preset->value()) + " of " + blockName + " entry " +
-                           quoted(where) + " names no constant";
-                }
-            }
-        }
-    }
-    return std::string();
-}
 
 }  // namespace
 

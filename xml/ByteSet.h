@@ -21,11 +21,9 @@ class ByteSet {
 
 // The sets the reader works with, named for where it uses them.
 namespace Bytes {
-inline constexpr ByteSet kSpace{" \t\r\n"};           // trimmed from element text
-inline constexpr ByteSet kTagNameEnd{"\t\r\n />"};    // ends a name in a start tag
-inline constexpr ByteSet kTagNameStop{"\t\r\n />:"};  // kTagNameEnd and the prefix colon
+inline constexpr ByteSet kSpace{" \t\r\n"};         // trimmed from element text
+inline constexpr ByteSet kTagNameEnd{"\t\r\n />"};  // ends a name in a start tag
 inline constexpr ByteSet kAttributeNameEnd{"\t\r\n =/>"};
-inline constexpr ByteSet kBeforeValue{"\t\r\n ="};   // between attribute name and value
 inline constexpr ByteSet kCloseNameEnd{"\t\r\n >"};  // ends the name in a close tag
 }  // namespace Bytes
 
