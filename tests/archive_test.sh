@@ -4,10 +4,12 @@
 # run.
 #   tests/archive_test.sh linux BUILD      the .tar.gz (CMake package and
 #                                          pkg-config) and the .deb files
-#   tests/archive_test.sh windows BUILD    the .zip: a MinGW host through the
-#                                          CMake package and import library, a
-#                                          host linked by lld-link against
-#                                          Sonalith.lib, both under Wine
+#   tests/archive_test.sh windows BUILD    the .zip: a MinGW host and a
+#                                          clang-cl host linked by lld-link,
+#                                          both through the CMake package (the
+#                                          first by the MinGW import library,
+#                                          the second by Sonalith.lib), both
+#                                          under Wine
 # BUILD is the build tree whose `package` target made BUILD/archives. Ends with
 # a line "archives: N passed, N failed".
 set -euo pipefail
@@ -200,18 +202,22 @@ wine_run() { # wine_run PROGRAM ARGUMENTS...
   "$wine" "$@"
 }
 
-# A host without a C runtime, compiled for the Microsoft toolchain and linked by
-# lld-link against the archive's Sonalith.lib, run under Wine beside the DLL.
-lld_link_host() {
-  local top=$1 dir="$work/lld-link"
+# A host without a C runtime built with clang-cl and lld-link, the Microsoft
+# toolchain's conventions, by the archive's CMake package: it links
+# Sonalith.lib, and runs under Wine beside the DLL.
+msvc_host() {
+  local top=$1 dir="$work/msvc"
   mkdir -p "$dir"
-  clang-14 --target=x86_64-pc-windows-msvc -ffreestanding -O2 -Wall -Wextra -Werror \
-    -I"$top/include" -c "$source/tests/windows/msvc_link_test.c" -o "$dir/host.obj"
   llvm-dlltool-14 -m i386:x86-64 -d "$source/tests/windows/msvc_kernel32.def" -l "$dir/kernel32.lib"
-  lld-link-14 /nologo /nodefaultlib /subsystem:console /entry:msvcLinkTestEntry "$dir/host.obj" \
-    "$top/lib/Sonalith.lib" "$dir/kernel32.lib" /out:"$dir/host.exe"
-  cp "$top/bin/Sonalith.dll" "$dir/"
-  (cd "$dir" && wine_run "$dir/host.exe")
+  cmake -S "$source/tests/msvc_package" -B "$dir/build" -G "Unix Makefiles" \
+    -DCMAKE_TOOLCHAIN_FILE="$source/tests/msvc_package/clang-cl.cmake" \
+    -DSonalith_DIR="$top/lib/cmake/Sonalith" -DHOST_SOURCE="$source/tests/windows/msvc_link_test.c" \
+    -DKERNEL32="$dir/kernel32.lib"
+  cmake --build "$dir/build"
+  [ "$(cat "$dir/build/linked_library.txt")" = "$top/lib/Sonalith.lib" ] ||
+    fail "the CMake package gave $(cat "$dir/build/linked_library.txt"), not Sonalith.lib"
+  cp "$top/bin/Sonalith.dll" "$dir/build/"
+  (cd "$dir/build" && wine_run "$dir/build/msvc_host.exe")
 }
 
 case "$kind" in
@@ -240,7 +246,8 @@ windows)
     check "zip: a MinGW host by the CMake package and import library, under Wine" \
       package_step find_package "$top" -DTOOLCHAIN="$source/cmake/mingw-w64-x86_64.cmake" \
       -DEMULATOR="$wine"
-    check "zip: a host linked by lld-link against Sonalith.lib, under Wine" lld_link_host "$top"
+    check "zip: a clang-cl host by the CMake package, linked by lld-link against Sonalith.lib, under Wine" \
+      msvc_host "$top"
   fi
   "$(dirname "$wine")/wineserver" -w || true
   ;;
