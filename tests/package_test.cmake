@@ -5,20 +5,18 @@
 #   -DSTEP=pkg_config   build it with the README's pkg-config command, and run it
 # Other variables: BUILD, PREFIX, WORK, SOURCE (the project), C_COMPILER,
 # C_FLAGS, LINK_FLAGS, GENERATOR, VERSION, LIBDIR (CMAKE_INSTALL_LIBDIR).
+# With TOOLCHAIN (a cross build's toolchain file) and EMULATOR, find_package
+# builds a Windows consumer, which finds Sonalith.dll beside it as a host
+# that ships it does, and runs it under EMULATOR.
 set(example ${SOURCE}/examples/tuning.xml)
 set(host ${SOURCE}/examples/host.c)
 
-function(run)
-  execute_process(COMMAND ${ARGV} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    string(REPLACE ";" " " shown "${ARGV}")
-    message(FATAL_ERROR "failed (${status}): ${shown}\n${out}\n${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
 
-# The consumer's output names the example's header values and renders its texts.
+# The consumer's output names the example's header values and renders its texts
+# (a Windows consumer writes CR LF for each line break of its own).
 function(expect_host_output)
+  string(REPLACE "\r\n" "\n" out "${out}")
   if(NOT out MATCHES "^format version: 2\\.1\nbrand: Tarnwick\nmodel: TW-410\nsettings:\n.*\ntuning:\nfrequency=48000")
     message(FATAL_ERROR "unexpected consumer output:\n${out}")
   endif()
@@ -44,14 +42,27 @@ if(STEP STREQUAL "install")
 
 elseif(STEP STREQUAL "find_package")
   set(build ${WORK}/find_package)
-  run(${CMAKE_COMMAND} -S ${SOURCE}/tests/package -B ${build} -G ${GENERATOR}
-      -DCMAKE_C_COMPILER=${C_COMPILER} "-DCMAKE_C_FLAGS=${C_FLAGS}"
-      "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}" -DCMAKE_PREFIX_PATH=${PREFIX}
+  if(TOOLCHAIN)
+    # A cross build looks for packages under its target's root only; the
+    # package's directory is named instead.
+    set(compiler -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}
+                 -DSonalith_DIR=${PREFIX}/${LIBDIR}/cmake/Sonalith)
+  else()
+    set(compiler -DCMAKE_C_COMPILER=${C_COMPILER})
+  endif()
+  run(${CMAKE_COMMAND} -S ${SOURCE}/tests/package -B ${build} -G ${GENERATOR} ${compiler}
+      "-DCMAKE_C_FLAGS=${C_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINK_FLAGS}"
+      -DCMAKE_PREFIX_PATH=${PREFIX}
       -DHOST_SOURCE=${host} -DVERSION_SOURCE=${SOURCE}/tests/version_test.c)
   run(${CMAKE_COMMAND} --build ${build})
-  run(${build}/consumer ${example})
+  set(suffix)
+  if(TOOLCHAIN)
+    file(COPY ${PREFIX}/bin/Sonalith.dll DESTINATION ${build})
+    set(suffix .exe)
+  endif()
+  run(${EMULATOR} ${build}/consumer${suffix} ${example})
   expect_host_output()
-  run(${build}/version_check)
+  run(${EMULATOR} ${build}/version_check${suffix})
 
 elseif(STEP STREQUAL "pkg_config")
   # By the name the README's command calls it.

@@ -1,0 +1,52 @@
+# Sonalith as a part of a host's build (tests/subproject), by HOW
+# (add_subdirectory or FetchContent): the host configures without GoogleTest,
+# nlohmann-json and pugixml, keeps its own (empty) build type, and its build,
+# ctest and install hold its own targets and Sonalith's library alone.
+# Variables: SOURCE (the project), WORK, HOW, C_COMPILER, CXX_COMPILER, GENERATOR.
+include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
+
+function(expect what actual expected)
+  if(NOT "${actual}" STREQUAL "${expected}")
+    message(FATAL_ERROR "${HOW}: ${what}:\n  ${actual}\nexpected:\n  ${expected}")
+  endif()
+endfunction()
+
+set(build ${WORK}/build)
+set(prefix ${WORK}/prefix)
+file(REMOVE_RECURSE ${WORK})
+# The CMake file API lists the build's targets.
+file(WRITE ${build}/.cmake/api/v1/query/codemodel-v2 "")
+run(${CMAKE_COMMAND} -S ${SOURCE}/tests/subproject -B ${build} -G ${GENERATOR}
+    -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_CXX_COMPILER=${CXX_COMPILER}
+    -DSONALITH_SOURCE=${SOURCE} -DHOW=${HOW}
+    -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_nlohmann_json=ON
+    -DCMAKE_DISABLE_FIND_PACKAGE_pugixml=ON)
+
+file(STRINGS ${build}/CMakeCache.txt build_type REGEX "^CMAKE_BUILD_TYPE:")
+expect("the host's build type" "${build_type}" "CMAKE_BUILD_TYPE:STRING=")
+
+file(GLOB index ${build}/.cmake/api/v1/reply/index-*.json)
+file(READ "${index}" json)
+string(JSON codemodel GET "${json}" reply codemodel-v2 jsonFile)
+file(READ ${build}/.cmake/api/v1/reply/${codemodel} json)
+string(JSON count LENGTH "${json}" configurations 0 targets)
+set(targets)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON name GET "${json}" configurations 0 targets ${i} name)
+  list(APPEND targets ${name})
+endforeach()
+list(SORT targets)
+expect("the build's targets" "${targets}" "host;sonalith;sonalith_core;sonalith_vesk")
+
+run(${CMAKE_COMMAND} --build ${build} -j 2)
+run(${CMAKE_CTEST_COMMAND} --test-dir ${build} -N)
+if(NOT out MATCHES "Test +#1: host\n" OR NOT out MATCHES "Total Tests: 1\n")
+  message(FATAL_ERROR "${HOW}: the host's ctest holds other tests:\n${out}")
+endif()
+run(${CMAKE_CTEST_COMMAND} --test-dir ${build} --output-on-failure)
+
+run(${CMAKE_COMMAND} --install ${build} --prefix ${prefix})
+file(GLOB_RECURSE installed RELATIVE ${prefix} ${prefix}/*)
+expect("what the host's install puts in its prefix" "${installed}" "bin/host")
+message(STATUS "${HOW}: targets ${targets}, one test, installs bin/host")
