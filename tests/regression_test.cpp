@@ -1,5 +1,5 @@
 // Replays every kept fuzz input (tests/regressions) and every seed of the fuzz
-// corpus through both harnesses' checks, in the ordinary build: an input that
+// corpus through the three harnesses' checks, in the ordinary build: an input that
 // once broke the library stays a test after the fault is fixed.
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@ void replayDirectory(const std::filesystem::path& directory, std::size_t atLeast
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
         SonalithFuzz::exerciseReader(data, bytes.size());
         SonalithFuzz::exerciseInterface(data, bytes.size());
+        SonalithFuzz::exerciseWorkbench(data, bytes.size());
         ++replayed;
     }
     EXPECT_GE(replayed, atLeast) << directory;
