@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DenseDocuments.h"
 #include "Document.h"
 #include "InterfaceSupport.h"
 #include "Lint.h"
@@ -248,6 +249,19 @@ TEST(ToolLint, CleanFilesGiveNothing) {
     const std::string example((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
     EXPECT_EQ(rowsOf(example), std::vector<Row>());
+}
+
+// Files whose tree the reader moves to a larger block while it reads: the
+// findings on what was read before the move stand where they did.
+TEST(ToolLint, DenseFilesKeepTheirPositions) {
+    for (const testing_dense::DenseShape& shape : testing_dense::kDenseShapes) {
+        const testing_dense::DenseDocument document = testing_dense::denseDocument(shape);
+        const LineIndex lines(document.bytes);
+        const auto hazard = lines.at(document.hazard);
+        EXPECT_EQ(rowsOf(document.bytes),
+                  std::vector<Row>({{hazard.line, hazard.column, "unquoted-attribute"}}))
+            << shape.name;
+    }
 }
 
 struct MessageCase {

@@ -1,5 +1,7 @@
 // sonalith lint: each file's findings, one line (or JSON object) per finding.
 #include <algorithm>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "CommandSupport.h"
@@ -22,9 +24,18 @@ int lintFile(const std::optional<std::string>& file, std::vector<Finding>& findi
                             unreadableReason(source, e)});
         return kBadFile;
     }
+    std::vector<LintFinding> found;
+    try {
+        found = lintBytes(*bytes);
+    } catch (const std::exception& e) {
+        // A file lint cannot finish (memory ran out) leaves the others their findings.
+        findings.push_back({source.name(), std::nullopt, Severity::kError, std::nullopt,
+                            std::string("cannot be linted: ") + e.what()});
+        return kBadFile;
+    }
     const LineIndex lines(*bytes);
     int status = kSuccess;
-    for (LintFinding& finding : lintBytes(*bytes)) {
+    for (LintFinding& finding : found) {
         const Severity severity = codeInfo(finding.code).severity;
         if (finding.code == LintCode::kParseError)
             status = kBadFile;

@@ -16,18 +16,21 @@ namespace {
 using Vesk::XmlAttribute;
 using Vesk::XmlElement;
 
+// The tree's block may move while it grows, so the notes name elements and
+// attributes by their number in document order while the reader reads, and
+// attach to the final tree only after reading is done (attach), by walking it
+// in that same order.
 class Notes : public Vesk::ReadObserver {
   public:
     Notes(std::string_view bytes, Reading& reading) : base_(bytes.data()), reading_(reading) {}
 
     void element(const XmlElement& element, const char* lt, const char* tagEnd, const char* text,
                  bool hasContent) override {
-        reading_.elementAt.emplace(&element, at(lt));
-        if (text)
-            reading_.textAt.emplace(&element, at(text));
+        const std::size_t number = elements_.size();
+        elements_.push_back({at(lt), text ? at(text) : kNone});
         for (DroppedName& name : pending_) {
-            name.element = &element;
             reading_.dropped.push_back(name);
+            droppedIn_.push_back(number);
         }
         pending_.clear();
         LastStep& last = reading_.last;
@@ -35,7 +38,7 @@ class Notes : public Vesk::ReadObserver {
         if (hasContent) {
             reading_.open.push_back(
                 {std::string(element.prefix()), std::string(element.name()), at(lt)});
-            parents_.push_back(&element);
+            parents_.push_back(number);
             // Where the content goes on: the first '<' after the kept text, which
             // holds none, or after the start tag's '>' when only white space
             // stands between.
@@ -50,8 +53,8 @@ class Notes : public Vesk::ReadObserver {
         afterItem_ = false;
     }
 
-    void attribute(const XmlAttribute& attribute, const char* name) override {
-        reading_.attributeAt.emplace(&attribute, at(name));
+    void attribute(const XmlAttribute&, const char* name) override {
+        attributes_.push_back(at(name));
     }
 
     void droppedAttribute(const char* name, const char* nameEnd, const char* next) override {
@@ -59,7 +62,8 @@ class Notes : public Vesk::ReadObserver {
     }
 
     void skippedItem(const char* lt, const char* gt) override {
-        reading_.items.push_back({at(lt), at(gt), parent()});
+        reading_.items.push_back({at(lt), at(gt), nullptr});
+        itemIn_.push_back(parent());
         reading_.last = {LastStep::kItem, at(lt), std::nullopt};
         afterItem_ = true;
     }
@@ -68,8 +72,10 @@ class Notes : public Vesk::ReadObserver {
         const char* first = begin;
         while (first != end && isSpace(*first))
             ++first;
-        if (first != end && parent())
-            reading_.passed.push_back({at(first), at(end), parent(), afterItem_});
+        if (first != end && parent() != kNone) {
+            reading_.passed.push_back({at(first), at(end), nullptr, afterItem_});
+            passedIn_.push_back(parent());
+        }
         reading_.last = {LastStep::kPassed, at(begin), at(end)};
     }
 
@@ -82,6 +88,48 @@ class Notes : public Vesk::ReadObserver {
 
     void rootEnded(const char* rest) override { reading_.rest = at(rest); }
 
+    // Gives the notes the addresses of the finished tree: its elements and
+    // attributes in document order are the ones reported, in that order.
+    void attach(const XmlElement& root) {
+        std::vector<const XmlElement*> elements;
+        elements.reserve(elements_.size());
+        std::size_t attributeNumber = 0;
+        std::vector<XmlElement::ChildList::iterator> pending;
+        const XmlElement* element = &root;
+        while (element) {
+            const ElementNote& note = elements_.at(elements.size());
+            elements.push_back(element);
+            reading_.elementAt.emplace(element, note.lt);
+            if (note.text != kNone)
+                reading_.textAt.emplace(element, note.text);
+            for (const XmlAttribute& attribute : element->attributes())
+                reading_.attributeAt.emplace(&attribute, attributes_.at(attributeNumber++));
+            // Down to the first child, else on to the next sibling of the
+            // nearest element that has one.
+            if (!element->children().empty()) {
+                pending.push_back(++element->children().begin());
+                element = &*element->children().begin();
+                continue;
+            }
+            element = nullptr;
+            while (!pending.empty() && !element) {
+                XmlElement::ChildList::iterator& next = pending.back();
+                if (next != XmlElement::ChildList::iterator()) {
+                    element = &*next++;
+                } else {
+                    pending.pop_back();
+                }
+            }
+        }
+        for (std::size_t i = 0; i != reading_.dropped.size(); ++i)
+            reading_.dropped[i].element = elements.at(droppedIn_[i]);
+        for (std::size_t i = 0; i != reading_.passed.size(); ++i)
+            reading_.passed[i].parent = elements.at(passedIn_[i]);
+        for (std::size_t i = 0; i != reading_.items.size(); ++i)
+            reading_.items[i].parent = itemIn_[i] == kNone ? nullptr : elements.at(itemIn_[i]);
+    }
+
+    // After a failure nothing of the tree is left to point at.
     void forgetTree() {
         reading_.elementAt.clear();
         reading_.textAt.clear();
@@ -94,17 +142,29 @@ class Notes : public Vesk::ReadObserver {
     }
 
   private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    struct ElementNote {
+        std::size_t lt;
+        std::size_t text;  // kNone when its text is empty
+    };
+
     std::size_t at(const char* p) const { return static_cast<std::size_t>(p - base_); }
     const char* end() const { return base_ + reading_.bytes.size(); }
     static bool onlySpace(const char* begin, const char* end) {
         return std::all_of(begin, end, isSpace);
     }
-    const XmlElement* parent() const { return parents_.empty() ? nullptr : parents_.back(); }
+    // The number of the innermost open element; kNone before the root.
+    std::size_t parent() const { return parents_.empty() ? kNone : parents_.back(); }
 
     const char* const base_;
     Reading& reading_;
-    std::vector<DroppedName> pending_;  // of the start tag being read
-    std::vector<const XmlElement*> parents_;
+    std::vector<ElementNote> elements_;    // by number
+    std::vector<std::size_t> attributes_;  // their names, in document order
+    std::vector<DroppedName> pending_;     // of the start tag being read
+    std::vector<std::size_t> parents_;     // numbers of the open elements
+    // The number of the element each of reading_.dropped, .passed and .items
+    // belongs to, index by index.
+    std::vector<std::size_t> droppedIn_, passedIn_, itemIn_;
     bool afterItem_ = false;
 };
 
@@ -123,6 +183,7 @@ Reading readWithPositions(std::string_view bytes) {
     try {
         parser.emplace(bytes.data(), bytes.size());
         reading.root = XmlElement::read(*parser, notes);
+        notes.attach(*reading.root);
     } catch (const Vesk::Parser::Exception& e) {
         reading.failure = ReadFailure{e.message(), position(), std::string()};
     } catch (const XmlElement::Exception& e) {
@@ -131,6 +192,7 @@ Reading readWithPositions(std::string_view bytes) {
         reading.failure = ReadFailure{"out of memory", std::nullopt, std::string()};
     }
     if (reading.failure) {
+        reading.root.reset();
         notes.forgetTree();
         reading.failure->hint = parseHint(reading);
     }
