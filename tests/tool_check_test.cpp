@@ -46,6 +46,10 @@ TEST(ToolUsage, BadCommandLinesGive64AndOneLine) {
         {"--json where it is not taken",
          {"settings", "--json"},
          "option '--json' belongs to info, check, lint, diff and dump"},
+        {"--json before a command that does not take it",
+         {"--json", "tuning", "--endpoint-type=a", "--profile=p"},
+         "option '--json' belongs to info, check, lint, diff and dump"},
+        {"--json and no command", {"--json"}, "sonalith: no command given"},
         {"diff with one file", {"diff", "a.xml"}, "diff needs two files, OLD and NEW"},
         {"diff with three files", {"diff", "a", "b", "c"}, "diff needs two files, OLD and NEW"},
         {"two files for dump",
@@ -68,7 +72,8 @@ TEST(ToolUsage, HelpAndVersion) {
              {"--help"}, {"-h"}, {"help"}, {"tuning", "--help"}}) {
         const ToolRun run = runTool(dir, arguments);
         EXPECT_EQ(run.status, 0) << arguments.back();
-        EXPECT_EQ(run.out.rfind("Usage: sonalith COMMAND [FILE...] [OPTIONS]\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.rfind("Usage: sonalith [--json] COMMAND [FILE...] [OPTIONS]\n", 0), 0u)
+            << run.out;
         EXPECT_EQ(run.err, "");
     }
     const ToolRun version = runTool(dir, {"--version"});

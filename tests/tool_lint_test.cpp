@@ -271,6 +271,38 @@ struct MessageCase {
     LintCode code;
 };
 
+// A line ends at LF, at CR LF (once) and at a CR alone, as an editor shows it.
+TEST(ToolLint, LinesAsAnEditorCountsThem) {
+    const std::string lines[] = {"a", "", "bc", "d"};
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + end;
+        const LineIndex index(text);
+        const std::size_t step = std::string(end).size();
+        EXPECT_EQ(index.text(0), "1:1") << ::testing::PrintToString(std::string(end));
+        EXPECT_EQ(index.text(1), "1:2")
+            << ::testing::PrintToString(std::string(end));  // the line end itself
+        EXPECT_EQ(index.text(1 + step), "2:1") << ::testing::PrintToString(std::string(end));
+        EXPECT_EQ(index.text(1 + 2 * step + 1), "3:2")
+            << ::testing::PrintToString(std::string(end));
+        EXPECT_EQ(index.text(text.size() - 1 - step), "4:1")
+            << ::testing::PrintToString(std::string(end));
+        EXPECT_EQ(index.text(text.size()), "5:1") << ::testing::PrintToString(std::string(end));
+    }
+    EXPECT_EQ(LineIndex("a\r\r\nb\n\rc").text(6), "4:1");  // CR, CR LF, LF, CR
+
+    // The finding on line 4 of a file, whatever its line ends.
+    const std::string unquoted = cleanWith(4, "<setting><volume value=\"20\" enabled/></setting>");
+    for (const char* end : {"\r\n", "\r"}) {
+        std::string text;
+        for (const char c : unquoted)
+            text += c == '\n' ? std::string(end) : std::string(1, c);
+        EXPECT_EQ(rowsOf(text), (std::vector<Row>{{4, 29, "unquoted-attribute"}}))
+            << ::testing::PrintToString(std::string(end));
+    }
+}
+
 TEST(ToolLint, MessagesSayWhatTheHostGets) {
     const MessageCase cases[] = {
         {"did you mean",

@@ -59,9 +59,14 @@ class Reader {
 
     Invocation read() {
         Invocation invocation;
-        if (arguments_.empty())
+        // --json may come before the command as well as after it.
+        std::size_t start = 0;
+        bool json = false;
+        for (; start < arguments_.size() && arguments_[start] == "--json"; ++start)
+            json = true;
+        if (start == arguments_.size())
             throw UsageError("no command given");
-        const std::string& first = arguments_[0];
+        const std::string& first = arguments_[start];
         if (isHelp(first) || first == "help") {
             invocation.command = Command::kHelp;
             return invocation;
@@ -71,9 +76,11 @@ class Reader {
             return invocation;
         }
         invocation.command = commandNamed(first);
+        if (json)
+            useJson(invocation);
         std::array<bool, kTuningOptions.size()> given{};
         bool optionsEnded = false;
-        for (next_ = 1; next_ < arguments_.size(); ++next_) {
+        for (next_ = start + 1; next_ < arguments_.size(); ++next_) {
             const std::string& argument = arguments_[next_];
             if (!optionsEnded && isHelp(argument)) {
                 invocation.command = Command::kHelp;
@@ -82,9 +89,7 @@ class Reader {
             if (!optionsEnded && argument == "--") {
                 optionsEnded = true;
             } else if (!optionsEnded && argument == "--json") {
-                if (!takesJson(invocation.command))
-                    throw UsageError("option '--json' belongs to info, check, lint, diff and dump");
-                invocation.json = true;
+                useJson(invocation);
             } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
                 readOption(argument, invocation, given);
             } else if (!invocation.files.empty() && !takesSeveralFiles(invocation.command)) {
@@ -106,6 +111,12 @@ class Reader {
     }
 
   private:
+    static void useJson(Invocation& invocation) {
+        if (!takesJson(invocation.command))
+            throw UsageError("option '--json' belongs to info, check, lint, diff and dump");
+        invocation.json = true;
+    }
+
     static Command commandNamed(const std::string& name) {
         for (const CommandName& command : kCommands) {
             if (name == command.name)
@@ -150,7 +161,7 @@ Invocation parseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string helpText() {
-    std::string text = R"(Usage: sonalith COMMAND [FILE...] [OPTIONS]
+    std::string text = R"(Usage: sonalith [--json] COMMAND [FILE...] [OPTIONS]
        sonalith --help | --version
 
 Shows what a host program receives from a Sonalith tuning file. Without FILE,
@@ -168,7 +179,8 @@ Commands:
                    that has the attribute
   check [FILE...]  "ok", or FILE:LINE:COLUMN: and the reader's message, at the
                    byte where reading stopped (LINE and COLUMN count from 1,
-                   COLUMN in bytes), and a line with a hint for common causes
+                   COLUMN in bytes; a line ends at LF, CR LF or CR), and a
+                   line with a hint for common causes
   lint [FILE...]   what parses but is lost, unreachable or fails at the host:
                    FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE], one per line, in
                    document order, at the first byte of the construct
@@ -181,7 +193,7 @@ Commands:
 
 Options take their value as the next argument or after "=". "--" ends the
 options, for a FILE whose name starts with "-". --json (info, check, lint, diff,
-dump) writes one JSON document instead; bytes that are not UTF-8 become U+FFFD
+dump; before or after the command) writes one JSON document instead; bytes that are not UTF-8 become U+FFFD
 and are counted in its "replaced_bytes".
 
 Output: settings and tuning write the library's text byte for byte: lines end

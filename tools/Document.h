@@ -28,7 +28,8 @@ struct Document {
 Document readDocument(const std::string& bytes);
 
 // LINE and COLUMN of byte offsets, both from 1, the column in bytes; lines end
-// at LF. An offset at the end of the bytes names the place after the last byte.
+// at LF, CR LF or a CR alone, as editors count them. An offset at the end of
+// the bytes names the place after the last byte.
 class LineIndex {
   public:
     explicit LineIndex(std::string_view bytes);

@@ -49,15 +49,16 @@ int runDump(const Invocation& invocation) {
     const Handle handle = openHandle(source);
     const HeaderValues header = headerValues(source, root);
     const Text settings(ParseSettings(handle.get()));
+    // The tuning texts from the host view, which works out every call on one
+    // constant table and one index of the profiles: a ParseTuningData call per
+    // profile builds the table and searches the endpoints each time, which made
+    // dump quadratic in the file.
+    const HostView view = viewAsHost(root);
     std::vector<DumpedProfile> profiles;
-    for (const HostProfile& profile : viewAsHost(root).profiles) {
-        const TuningQuery& q = profile.criteria;
-        const Text text(ParseTuningData(handle.get(), q.endpointType.c_str(),
-                                        q.operatingMode.c_str(), q.brand.c_str(), q.model.c_str(),
-                                        q.profileType.c_str()));
-        DumpedProfile dumped{q, std::nullopt, std::string()};
-        if (text)
-            dumped.text = std::string(text.get());
+    for (const HostProfile& profile : view.profiles) {
+        DumpedProfile dumped{profile.criteria, std::nullopt, std::string()};
+        if (profile.blocks && view.frequency)
+            dumped.text = tuningText(*view.frequency, *profile.blocks);
         else
             dumped.why = profile.whyNull.empty() ? "ParseTuningData gives null" : profile.whyNull;
         profiles.push_back(std::move(dumped));

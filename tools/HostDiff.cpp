@@ -39,8 +39,9 @@ class Comparison {
         list.push_back(std::move(d));
     }
 
-    // Entries keyed by name and occurrence; the same keys in another order
-    // give one "order" difference.
+    // Entries keyed by name and occurrence; the keys that both lists hold, in
+    // another order in one than in the other, give one "order" difference,
+    // whatever else differs.
     void entries(const std::vector<HostEntry>& a, const std::vector<HostEntry>& b,
                  const Difference& where, const char* subject) {
         const auto keyed = [](const std::vector<HostEntry>& entries) {
@@ -57,7 +58,6 @@ class Comparison {
         const auto newKeys = keyed(b);
         std::map<std::string, const HostEntry*> oldByKey(oldKeys.begin(), oldKeys.end());
         std::map<std::string, const HostEntry*> newByKey(newKeys.begin(), newKeys.end());
-        const std::size_t before = list.size();
         for (const auto& [key, entry] : oldKeys) {
             const auto found = newByKey.find(key);
             if (found == newByKey.end())
@@ -69,16 +69,21 @@ class Comparison {
             if (!oldByKey.count(key))
                 add(where, Change::kAdded, subject, key, std::nullopt, entry->value);
         }
-        if (list.size() == before) {
-            bool sameOrder = true;
-            for (std::size_t i = 0; i < oldKeys.size(); ++i)
-                sameOrder = sameOrder && oldKeys[i].first == newKeys[i].first;
-            if (!sameOrder) {
-                Difference d = where;
-                d.change = Change::kChanged;
-                d.subject = "order";
-                list.push_back(std::move(d));
-            }
+        // The common keys in the new order, walked beside those in the old.
+        std::size_t next = 0;
+        bool sameOrder = true;
+        for (const auto& [key, entry] : newKeys) {
+            if (!oldByKey.count(key))
+                continue;
+            while (!newByKey.count(oldKeys[next].first))
+                ++next;
+            sameOrder = sameOrder && oldKeys[next++].first == key;
+        }
+        if (!sameOrder) {
+            Difference d = where;
+            d.change = Change::kChanged;
+            d.subject = "order";
+            list.push_back(std::move(d));
         }
     }
 
@@ -205,7 +210,7 @@ std::string differenceLine(const Difference& d) {
     }
     std::string line = std::string(1, sign) + " " + where;
     if (d.subject == "order")
-        return line + ": the same entries in another order";
+        return line + ": the entries both files hold come in another order";
     if (d.subject == "block")
         return line + (d.change == Change::kAdded ? ": block added" : ": block removed");
     if (d.subject == "profile" || d.subject == "settings") {

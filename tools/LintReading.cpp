@@ -235,7 +235,7 @@ class ReadingChecks {
                     " after the root's close tag is ignored: the reader stops at the root's end");
             return;
         }
-        const std::size_t lineEnd = std::min(bytes_.find('\n', at), bytes_.size());
+        const std::size_t lineEnd = std::min(bytes_.find_first_of("\r\n", at), bytes_.size());
         add(at, LintCode::kContentAfterRoot,
             "text " + quoted(trimmedEnd(span(at, lineEnd))) +
                 " after the root's close tag is ignored: the reader stops at the root's end");

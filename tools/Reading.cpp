@@ -93,6 +93,8 @@ class Notes : public Vesk::ReadObserver {
     void attach(const XmlElement& root) {
         std::vector<const XmlElement*> elements;
         elements.reserve(elements_.size());
+        reading_.elementAt.reserve(elements_.size());
+        reading_.attributeAt.reserve(attributes_.size());
         std::size_t attributeNumber = 0;
         std::vector<XmlElement::ChildList::iterator> pending;
         const XmlElement* element = &root;
@@ -121,6 +123,9 @@ class Notes : public Vesk::ReadObserver {
                 }
             }
         }
+        reading_.elementAt.finish();
+        reading_.textAt.finish();
+        reading_.attributeAt.finish();
         for (std::size_t i = 0; i != reading_.dropped.size(); ++i)
             reading_.dropped[i].element = elements.at(droppedIn_[i]);
         for (std::size_t i = 0; i != reading_.passed.size(); ++i)

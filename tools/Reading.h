@@ -5,11 +5,13 @@
 // Offsets count bytes from the start of the file.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Document.h"
@@ -56,15 +58,54 @@ struct LastStep {
     std::optional<std::size_t> nextLt;  // the '<' the reader stepped to after it
 };
 
+// Offsets of the elements or attributes of one tree, by address: a tree is one
+// block that holds its elements and their attributes in document order, so
+// notes taken in that order are already sorted, and a lookup halves the list.
+// (A hash map of a million nodes costs several times more, and its cost grows
+// with the file faster than the file.)
+template <class Node>
+class OffsetsByAddress {
+  public:
+    using value_type = std::pair<const Node*, std::size_t>;
+
+    void reserve(std::size_t count) { entries_.reserve(count); }
+    void emplace(const Node* node, std::size_t offset) {
+        sorted_ = sorted_ && (entries_.empty() || entries_.back().first < node);
+        entries_.emplace_back(node, offset);
+    }
+    // Sorts the entries if they did not come in the order of their addresses.
+    void finish() {
+        if (!sorted_)
+            std::sort(entries_.begin(), entries_.end());
+        sorted_ = true;
+    }
+    // The offset of node; raises std::out_of_range for a node without one.
+    std::size_t at(const Node* node) const {
+        const auto found = std::lower_bound(
+            entries_.begin(), entries_.end(), node,
+            [](const value_type& entry, const Node* wanted) { return entry.first < wanted; });
+        if (found == entries_.end() || found->first != node)
+            throw std::out_of_range("no offset noted for this node");
+        return found->second;
+    }
+    void clear() { entries_.clear(); }
+    typename std::vector<value_type>::const_iterator begin() const { return entries_.begin(); }
+    typename std::vector<value_type>::const_iterator end() const { return entries_.end(); }
+
+  private:
+    std::vector<value_type> entries_;
+    bool sorted_ = true;
+};
+
 struct Reading {
     std::string_view bytes;
     Vesk::XmlElement::Ptr root;          // null when reading failed
     std::optional<ReadFailure> failure;  // the reader's whole message and position
 
     // Valid while root lives; empty after a failure.
-    std::unordered_map<const Vesk::XmlElement*, std::size_t> elementAt;      // its '<'
-    std::unordered_map<const Vesk::XmlElement*, std::size_t> textAt;         // its kept text
-    std::unordered_map<const Vesk::XmlAttribute*, std::size_t> attributeAt;  // its name
+    OffsetsByAddress<Vesk::XmlElement> elementAt;      // its '<'
+    OffsetsByAddress<Vesk::XmlElement> textAt;         // its kept text
+    OffsetsByAddress<Vesk::XmlAttribute> attributeAt;  // its name
     std::vector<DroppedName> dropped;
     std::vector<PassedText> passed;
     std::optional<std::size_t> rest;  // where the bytes after the root begin
