@@ -19,11 +19,11 @@
 #include <nlohmann/json.hpp>
 
 #include "CommandLine.h"
-#include "Commands.h"
 #include "Document.h"
 #include "ExitStatus.h"
 #include "FuzzTargets.h"
 #include "Lint.h"
+#include "RunCommand.h"
 #include "TuningSource.h"
 #include "sonalith.h"
 
@@ -31,8 +31,6 @@ namespace SonalithFuzz {
 
 namespace {
 
-using Sonalith::Tool::Command;
-using Sonalith::Tool::Invocation;
 using Sonalith::Tool::TemporaryFile;
 
 #ifdef _WIN32
@@ -70,9 +68,10 @@ struct Run {
     std::string out;
 };
 
-// Runs the command with stdout going to capture's file; stdout is restored
-// afterwards. An exception that would reach main counts as its status 2.
-Run run(const Invocation& invocation, const TemporaryFile& capture) {
+// Runs the command line with stdout going to capture's file; stdout is
+// restored afterwards. An exception that would reach main counts as -1.
+Run run(const std::vector<std::string>& arguments, const TemporaryFile& capture) {
+    const Sonalith::Tool::CommandLine line = Sonalith::Tool::parseCommandLine(arguments);
     std::fflush(stdout);
     const int out = descriptorOf(stdout);
     const int saved = duplicate(out);
@@ -82,7 +81,7 @@ Run run(const Invocation& invocation, const TemporaryFile& capture) {
     std::fclose(file);
     Run result{Sonalith::Tool::kBadFile, std::string()};
     try {
-        result.status = Sonalith::Tool::runCommand(invocation);
+        result.status = Sonalith::Tool::runCommand(line);
     } catch (const std::exception&) {
         result.status = -1;
     }
@@ -172,18 +171,24 @@ void exerciseWorkbench(const std::uint8_t* data, std::size_t size) {
     }
 
     for (const bool json : {false, true}) {
-        const Run lint = run({Command::kLint, {input.path()}, {}, json}, capture);
+        // --json first, as a script may write it, or last.
+        const auto command = [&](std::vector<std::string> arguments) {
+            if (json)
+                arguments.insert(arguments.begin(), "--json");
+            return arguments;
+        };
+        const Run lint = run(command({"lint", input.path()}), capture);
         check(lint.status == 0 || lint.status == 1 || (lint.status == 2 && !inputReads),
               "lint fails only on a file that does not read");
 
-        const Run dump = run({Command::kDump, {input.path()}, {}, json}, capture);
+        const Run dump = run(command({"dump", input.path()}), capture);
         check(dump.status == 0 || dump.status == 1 || (dump.status == 2 && !inputReads),
               "dump fails only on a file that does not read");
 
-        const Run same = run({Command::kDiff, {input.path(), input.path()}, {}, json}, capture);
+        const Run same = run(command({"diff", input.path(), input.path()}), capture);
         check(same.status == (inputReads ? 0 : 2), "a file differs from itself in nothing");
 
-        const Run diff = run({Command::kDiff, {input.path(), other.path()}, {}, json}, capture);
+        const Run diff = run(command({"diff", "--", input.path(), other.path()}), capture);
         check(diff.status == 0 || diff.status == 1 || (diff.status == 2 && !bothRead),
               "diff fails only on a file that does not read");
         if (!json)
