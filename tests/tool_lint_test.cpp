@@ -118,7 +118,7 @@ std::vector<LintCase> lintCases() {
          {{4, 10, "cdata"}}},
         {"CDATA holding '>'",
          cleanWith(4, "<setting><![CDATA[ a > b ]]><volume value=\"20\"/></setting>"),
-         {{4, 10, "cdata"}, {4, 10, "early-end"}}},
+         {{4, 10, "early-end"}, {4, 10, "cdata"}}},
         {"entity references",
          cleanWith(4, "<setting><volume value=\"a&amp;b\">x &#10; y</volume></setting>"),
          {{4, 18, "entity-reference"}, {4, 34, "entity-reference"}}},
