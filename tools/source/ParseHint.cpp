@@ -1,6 +1,9 @@
 #include "ParseHint.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "ByteClasses.h"
 #include "Document.h"
@@ -129,6 +132,41 @@ class Hints {
         return lt;
     }
 
+    // What the file holds instead of an element: "only the XML declaration and
+    // a comment", "only 2 comments", or "no element".
+    std::string skippedOnly() const {
+        std::vector<std::pair<std::string, std::size_t>> kinds;  // in order of appearance
+        for (const SkippedItem& item : reading_.items) {
+            const ItemKind kind = itemKind(bytes_, item);
+            const bool declaration = kind == ItemKind::kInstruction &&
+                                     bytes_.substr(item.lt, 5) == "<?xml" &&
+                                     item.lt + 5 < bytes_.size() && isSpace(bytes_[item.lt + 5]);
+            const std::string name = declaration ? "XML declaration" : itemKindName(kind);
+            const auto same = std::find_if(kinds.begin(), kinds.end(),
+                                           [&](const auto& k) { return k.first == name; });
+            if (same == kinds.end())
+                kinds.emplace_back(name, 1);
+            else
+                ++same->second;
+        }
+        if (kinds.empty())
+            return "no element";
+        std::string text = "only ";
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            if (i > 0)
+                text += i + 1 == kinds.size() ? " and " : ", ";
+            const auto& [name, count] = kinds[i];
+            if (count > 1)
+                text += std::to_string(count) + " " + name + "s";
+            else if (name == "XML declaration")
+                text += "the " + name;
+            else
+                text +=
+                    (std::string("aeiou").find(name[0]) != std::string::npos ? "an " : "a ") + name;
+        }
+        return text;
+    }
+
     std::string pastEnd() const {
         if (bytes_.find('<') == std::string_view::npos)
             return "the file holds no element: there is no \"<\" in it";
@@ -151,8 +189,9 @@ class Hints {
             if (next == '/' && !reading_.open.empty())
                 return "the file ends in the close tag of " + inside();
         }
+        // Nothing open and no failure inside a tag: no element began.
         if (reading_.open.empty())
-            return "the file ends before the root element is complete";
+            return "there is no root element: the file holds " + skippedOnly();
         return "the file ends inside " + inside() + " (cut short, or its close tag missing?)";
     }
 
