@@ -30,12 +30,34 @@ using testing_dense::DenseShape;
 struct Bulk {
     DenseShape shape;
     std::size_t DenseShape::*grows;
+    bool emptyModes;  // every operating_mode "", each endpoint told by its model
 };
 const Bulk kBulks[] = {
-    {{"equaliser", 31, 4, 4}, &DenseShape::bands},
-    {{"many-settings", 2, 4, 2}, &DenseShape::settings},
-    {{"many-endpoints", 31, 2, 4}, &DenseShape::endpoints},
+    {{"equaliser", 31, 4, 4}, &DenseShape::bands, false},
+    {{"many-settings", 2, 4, 2}, &DenseShape::settings, false},
+    {{"many-endpoints", 31, 2, 4}, &DenseShape::endpoints, false},
+    // A host selects these only with an empty operating mode, which matches
+    // any: a search of the endpoints for each made the commands quadratic.
+    {{"empty-modes", 3, 2, 4}, &DenseShape::endpoints, true},
 };
+
+// operating_mode="mN" brand="B" model="M" made operating_mode="" brand="B" model="mN".
+std::string withEmptyModes(const std::string& bytes) {
+    static const std::string kMode = "operating_mode=\"", kRest = "\" brand=\"B\" model=\"M\"";
+    std::string out;
+    out.reserve(bytes.size());
+    std::size_t from = 0;
+    for (std::size_t at = bytes.find(kMode); at != std::string::npos;
+         at = bytes.find(kMode, from)) {
+        const std::size_t valueEnd = bytes.find('"', at + kMode.size());
+        if (bytes.compare(valueEnd, kRest.size(), kRest) != 0)
+            break;
+        const std::string mode = bytes.substr(at + kMode.size(), valueEnd - at - kMode.size());
+        out += bytes.substr(from, at - from) + kMode + "\" brand=\"B\" model=\"" + mode + "\"";
+        from = valueEnd + kRest.size();
+    }
+    return out + bytes.substr(from);
+}
 
 // The shape grown to about targetBytes, measured by its bytes per unit.
 DenseShape sized(const Bulk& bulk, std::size_t targetBytes) {
@@ -135,6 +157,8 @@ int main(int argc, char** argv) {
         for (const std::size_t size : sizes) {
             const DenseShape shape = sized(bulk, size);
             std::string bytes = testing_dense::denseDocument(shape).bytes;
+            if (bulk.emptyModes)
+                bytes = withEmptyModes(bytes);
             const std::filesystem::path file = directory / "dense.xml";
             const std::filesystem::path changed = directory / "changed.xml";
             write(file, bytes);

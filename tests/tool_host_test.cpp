@@ -2,6 +2,7 @@
 // exports return, and diff on pairs of files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -132,6 +133,66 @@ TEST(ToolHostView, ShadowedProfilesAreNotSelectable) {
     // the empty operating_mode of the second endpoint does not equal.
     EXPECT_EQ(selectable,
               (std::vector<std::string>{"t/o/b/m/p", "t/o/b/m/q", "t/\"\"/b/m/r", "t/z/b/m/r"}));
+}
+
+// The index answers every query as the library's search does: queries made of
+// the values each document holds (cut at a NUL, as a host's criterion is),
+// every choice of them left empty, and values no endpoint holds.
+TEST(ToolHostView, TheProfileIndexSelectsAsTheLibrary) {
+    std::vector<std::string> documents = hostDocuments();
+    // An endpoint without brand (never selected, even with an empty brand)
+    // before one that has it; a type that only a later endpoint's profile has.
+    documents.push_back(
+        deviceData("<endpoint type='t' operating_mode='o' model='m'><profile type='p'/></endpoint>"
+                   "<endpoint type='t' operating_mode='o' brand='b' model='m'>"
+                   "<profile type='q'/></endpoint>"
+                   "<endpoint type='t' operating_mode='O' brand='b' model='m'>"
+                   "<profile type='p'/></endpoint>"));
+    std::size_t selected = 0;
+    for (const std::string& document : documents) {
+        Vesk::XmlElement::Ptr root;
+        try {
+            root = treeOf(document);
+        } catch (const std::exception&) {
+            continue;
+        }
+        std::vector<std::array<std::string, 5>> values;
+        for (const Vesk::XmlElement& endpoint : root->children()) {
+            for (const Vesk::XmlElement& profile : endpoint.children()) {
+                std::array<std::string, 5> criteria{"x", "x", "x", "x", "x"};
+                const char* names[] = {"type", "operating_mode", "brand", "model"};
+                for (std::size_t i = 0; i < 4; ++i) {
+                    if (const Vesk::XmlAttribute* a = endpoint.findAttribute(names[i]))
+                        criteria[i] = std::string(a->value().substr(0, a->value().find('\0')));
+                }
+                if (const Vesk::XmlAttribute* type = profile.findAttribute("type"))
+                    criteria[4] = std::string(type->value().substr(0, type->value().find('\0')));
+                values.push_back(criteria);
+            }
+        }
+        const Sonalith::Tool::ProfileIndex index(*root);
+        for (const auto& criteria : values) {
+            for (std::size_t mask = 0; mask < 8; ++mask) {
+                Sonalith::TuningCriteria q{criteria[0], criteria[1], criteria[2], criteria[3],
+                                           criteria[4]};
+                if (mask & 1)
+                    q.operatingMode.clear();
+                if (mask & 2)
+                    q.brand.clear();
+                if (mask & 4)
+                    q.model.clear();
+                const auto expected = Sonalith::selectProfile(*root, q);
+                const auto got = index.select(q);
+                ASSERT_EQ(got.has_value(), expected.has_value()) << document << " mask " << mask;
+                if (got) {
+                    EXPECT_EQ(got->endpoint, expected->endpoint) << document << " mask " << mask;
+                    EXPECT_EQ(got->profile, expected->profile) << document << " mask " << mask;
+                    ++selected;
+                }
+            }
+        }
+    }
+    EXPECT_GT(selected, 100u);  // the queries find profiles, not only nothing
 }
 
 TEST(ToolHostView, ConstantDefinitionsFoldToTheLibrarysTable) {

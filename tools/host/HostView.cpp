@@ -153,19 +153,39 @@ std::optional<TuningQuery> narrowestCriteria(const XmlElement& endpoint,
                        std::string((*key)[4])};
 }
 
-ProfileIndex::ProfileIndex(const XmlElement& root) : root_(root) {
+namespace {
+
+// The key with the parts that mask leaves open (bit 0 the operating mode, 1
+// the brand, 2 the model) made empty.
+ExactKey masked(ExactKey key, std::size_t mask) {
+    for (std::size_t part = 0; part < 3; ++part) {
+        if (mask & (std::size_t{1} << part))
+            key[1 + part] = std::string_view();
+    }
+    return key;
+}
+
+}  // namespace
+
+// selectProfile takes the first endpoint that fits and in it the first profile
+// of the type, so the first fitting pair in document order: the first one
+// entered under each key.
+ProfileIndex::ProfileIndex(const XmlElement& root) {
     forEachProfile(root, [this](const XmlElement& endpoint, const XmlElement& profile) {
-        if (const auto key = exactKey(endpoint, profile))
-            first_.emplace(*key, Selection{&endpoint, &profile});
+        if (const auto key = exactKey(endpoint, profile)) {
+            for (std::size_t mask = 0; mask < first_.size(); ++mask)
+                first_[mask].emplace(masked(*key, mask), Selection{&endpoint, &profile});
+        }
     });
 }
 
 std::optional<Selection> ProfileIndex::select(const TuningQuery& q) const {
-    if (q.operatingMode.empty() || q.brand.empty() || q.model.empty())
-        return selectProfile(root_, q);
+    const std::size_t mask =
+        (q.operatingMode.empty() ? 1 : 0) | (q.brand.empty() ? 2 : 0) | (q.model.empty() ? 4 : 0);
+    const auto& index = first_[mask];
     const auto found =
-        first_.find({q.endpointType, q.operatingMode, q.brand, q.model, q.profileType});
-    if (found == first_.end())
+        index.find({q.endpointType, q.operatingMode, q.brand, q.model, q.profileType});
+    if (found == index.end())
         return std::nullopt;
     return found->second;
 }

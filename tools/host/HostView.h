@@ -22,17 +22,21 @@ namespace Sonalith::Tool {
 // An endpoint and one of its profiles.
 using Selection = ProfileSelection;
 
-// The library's selectProfile (Renderers.h) for many queries on one tree: one that leaves none of
-// the operating mode, brand and model empty selects the first profile whose five values are exactly
-// its criteria, found by key rather than by a search.
+// The library's selectProfile (Renderers.h) for many queries on one tree, each
+// found by key rather than by a search of the endpoints, so that asking for
+// every profile of a file is linear in it: a query selects the first profile
+// whose values are its criteria, those it leaves empty matching any value of
+// an attribute that is there.
 class ProfileIndex {
   public:
     explicit ProfileIndex(const Vesk::XmlElement& root);
     std::optional<Selection> select(const TuningQuery& query) const;
 
   private:
-    const Vesk::XmlElement& root_;
-    std::map<std::array<std::string_view, 5>, Selection> first_;
+    // The first profile for each key, one map for each choice of criteria left
+    // empty (bit 0 the operating mode, 1 the brand, 2 the model), whose parts
+    // of the key are empty: a query with empty criteria is found by key too.
+    std::array<std::map<std::array<std::string_view, 5>, Selection>, 8> first_;
 };
 
 // The narrowest criteria a host can pass for this profile: the attributes'

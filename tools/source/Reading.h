@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -70,20 +71,26 @@ class OffsetsByAddress {
 
     void reserve(std::size_t count) { entries_.reserve(count); }
     void emplace(const Node* node, std::size_t offset) {
-        sorted_ = sorted_ && (entries_.empty() || entries_.back().first < node);
+        sorted_ =
+            sorted_ && (entries_.empty() || std::less<const Node*>()(entries_.back().first, node));
         entries_.emplace_back(node, offset);
     }
     // Sorts the entries if they did not come in the order of their addresses.
     void finish() {
         if (!sorted_)
-            std::sort(entries_.begin(), entries_.end());
+            std::sort(entries_.begin(), entries_.end(),
+                      [](const value_type& a, const value_type& b) {
+                          return std::less<const Node*>()(a.first, b.first);
+                      });
         sorted_ = true;
     }
     // The offset of node; raises std::out_of_range for a node without one.
     std::size_t at(const Node* node) const {
-        const auto found = std::lower_bound(
-            entries_.begin(), entries_.end(), node,
-            [](const value_type& entry, const Node* wanted) { return entry.first < wanted; });
+        const auto found =
+            std::lower_bound(entries_.begin(), entries_.end(), node,
+                             [](const value_type& entry, const Node* wanted) {
+                                 return std::less<const Node*>()(entry.first, wanted);
+                             });
         if (found == entries_.end() || found->first != node)
             throw std::out_of_range("no offset noted for this node");
         return found->second;
