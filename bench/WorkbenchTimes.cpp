@@ -2,7 +2,8 @@
 // diff (against a copy with one value changed) on generated dense files of
 // each shape and size (by default 3 KB, 1 MB, 8 MB and 20 MB), run as a user
 // runs them with their output thrown away. Each figure is the least wall time
-// of three runs and the largest resident size among them; the ratios compare
+// of three runs (of one, when it takes more than 5 s) and the largest resident
+// size among them; the ratios compare
 // each size with 1 MB, which a command linear in the file keeps near the
 // ratio of the sizes. A run that fails is shown as failed. Linux only, like the other benchmarks.
 #include <sys/resource.h>
@@ -108,7 +109,8 @@ Measure best(const std::vector<std::string>& arguments) {
     Measure measure;
     for (int i = 0; i < 3; ++i) {
         const Measure one = runOnce(arguments);
-        if (!one.failure.empty())
+        // A run of seconds (a quadratic command on a large file) is not repeated.
+        if (!one.failure.empty() || one.seconds > 5)
             return one;
         measure.seconds = std::min(measure.seconds, one.seconds);
         measure.peakKb = std::max(measure.peakKb, one.peakKb);

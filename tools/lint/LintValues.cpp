@@ -98,7 +98,7 @@ void checkWhiteSpaceAroundValue(const LintFacts& facts, FindingSink& sink) {
         const XmlAttribute& preset = attributes[0];
         if (const char* ends = whiteSpaceEnds(preset.value(), true))
             sink.add(facts.offset(preset),
-                     "the preset " + quoted(preset.value()) + " of " + entry.what + " " + ends +
+                     "the preset " + quoted(preset.value()) + " of " + entry.what() + " " + ends +
                          " with white space: it names the constant " + quoted(preset.value()) +
                          ", not " + quoted(trimmed(preset.value())));
     }

@@ -5,14 +5,10 @@
 // Offsets count bytes from the start of the file.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "Document.h"
@@ -59,49 +55,16 @@ struct LastStep {
     std::optional<std::size_t> nextLt;  // the '<' the reader stepped to after it
 };
 
-// Offsets of the elements or attributes of one tree, by address: a tree is one
-// block that holds its elements and their attributes in document order, so
-// notes taken in that order are already sorted, and a lookup halves the list.
-// (A hash map of a million nodes costs several times more, and its cost grows
-// with the file faster than the file.)
-template <class Node>
-class OffsetsByAddress {
-  public:
-    using value_type = std::pair<const Node*, std::size_t>;
+struct ElementPlace {
+    const Vesk::XmlElement* element;
+    std::size_t lt;    // its '<'
+    std::size_t text;  // its kept text; kNoText when it has none
+    static constexpr std::size_t kNoText = static_cast<std::size_t>(-1);
+};
 
-    void reserve(std::size_t count) { entries_.reserve(count); }
-    void emplace(const Node* node, std::size_t offset) {
-        sorted_ =
-            sorted_ && (entries_.empty() || std::less<const Node*>()(entries_.back().first, node));
-        entries_.emplace_back(node, offset);
-    }
-    // Sorts the entries if they did not come in the order of their addresses.
-    void finish() {
-        if (!sorted_)
-            std::sort(entries_.begin(), entries_.end(),
-                      [](const value_type& a, const value_type& b) {
-                          return std::less<const Node*>()(a.first, b.first);
-                      });
-        sorted_ = true;
-    }
-    // The offset of node; raises std::out_of_range for a node without one.
-    std::size_t at(const Node* node) const {
-        const auto found =
-            std::lower_bound(entries_.begin(), entries_.end(), node,
-                             [](const value_type& entry, const Node* wanted) {
-                                 return std::less<const Node*>()(entry.first, wanted);
-                             });
-        if (found == entries_.end() || found->first != node)
-            throw std::out_of_range("no offset noted for this node");
-        return found->second;
-    }
-    void clear() { entries_.clear(); }
-    typename std::vector<value_type>::const_iterator begin() const { return entries_.begin(); }
-    typename std::vector<value_type>::const_iterator end() const { return entries_.end(); }
-
-  private:
-    std::vector<value_type> entries_;
-    bool sorted_ = true;
+struct AttributePlace {
+    const Vesk::XmlAttribute* attribute;
+    std::size_t name;  // its name
 };
 
 struct Reading {
@@ -109,10 +72,11 @@ struct Reading {
     Vesk::XmlElement::Ptr root;          // null when reading failed
     std::optional<ReadFailure> failure;  // the reader's whole message and position
 
-    // Valid while root lives; empty after a failure.
-    OffsetsByAddress<Vesk::XmlElement> elementAt;      // its '<'
-    OffsetsByAddress<Vesk::XmlElement> textAt;         // its kept text
-    OffsetsByAddress<Vesk::XmlAttribute> attributeAt;  // its name
+    // Where each element and attribute of the tree stands, in document order,
+    // which is also the order of their addresses in the tree's block. Valid
+    // while root lives; empty after a failure.
+    std::vector<ElementPlace> elements;
+    std::vector<AttributePlace> attributes;
     std::vector<DroppedName> dropped;
     std::vector<PassedText> passed;
     std::optional<std::size_t> rest;  // where the bytes after the root begin
@@ -122,10 +86,10 @@ struct Reading {
     std::vector<OpenElement> open;  // the elements open when reading stopped
     LastStep last;
 
-    std::size_t offset(const Vesk::XmlElement& element) const { return elementAt.at(&element); }
-    std::size_t offset(const Vesk::XmlAttribute& attribute) const {
-        return attributeAt.at(&attribute);
-    }
+    // An element's '<', an attribute's name. Raise std::out_of_range for what
+    // is not in the tree.
+    std::size_t offset(const Vesk::XmlElement& element) const;
+    std::size_t offset(const Vesk::XmlAttribute& attribute) const;
 };
 
 // Reads bytes as OpenTuningFile does, taking the notes above. bytes must
