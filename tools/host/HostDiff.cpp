@@ -2,6 +2,8 @@
 
 #include <array>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "HostView.h"
 
@@ -39,9 +41,12 @@ class Comparison {
     // whatever else differs.
     void entries(const std::vector<HostEntry>& a, const std::vector<HostEntry>& b,
                  const Difference& where, const char* subject) {
+        // Hashed by views of the keys, which the vectors of keys hold.
+        using ByKey = std::unordered_map<std::string_view, const HostEntry*>;
         const auto keyed = [](const std::vector<HostEntry>& entries) {
             std::vector<std::pair<std::string, const HostEntry*>> keys;
-            std::map<std::string, int> seen;
+            keys.reserve(entries.size());
+            std::unordered_map<std::string_view, int> seen;
             for (const HostEntry& entry : entries) {
                 const int n = ++seen[entry.name];
                 keys.emplace_back(n == 1 ? entry.name : entry.name + " #" + std::to_string(n),
@@ -49,10 +54,16 @@ class Comparison {
             }
             return keys;
         };
+        const auto index = [](const std::vector<std::pair<std::string, const HostEntry*>>& keys) {
+            ByKey byKey(keys.size());
+            for (const auto& [key, entry] : keys)
+                byKey.emplace(key, entry);
+            return byKey;
+        };
         const auto oldKeys = keyed(a);
         const auto newKeys = keyed(b);
-        std::map<std::string, const HostEntry*> oldByKey(oldKeys.begin(), oldKeys.end());
-        std::map<std::string, const HostEntry*> newByKey(newKeys.begin(), newKeys.end());
+        const ByKey oldByKey = index(oldKeys);
+        const ByKey newByKey = index(newKeys);
         for (const auto& [key, entry] : oldKeys) {
             const auto found = newByKey.find(key);
             if (found == newByKey.end())

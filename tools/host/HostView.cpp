@@ -179,6 +179,13 @@ ProfileIndex::ProfileIndex(const XmlElement& root) {
     });
 }
 
+std::size_t ProfileIndex::KeyHash::operator()(const Key& key) const {
+    std::size_t hash = 0;
+    for (const std::string_view part : key)
+        hash = hash * 31 + std::hash<std::string_view>()(part);
+    return hash;
+}
+
 std::optional<Selection> ProfileIndex::select(const TuningQuery& q) const {
     const std::size_t mask =
         (q.operatingMode.empty() ? 1 : 0) | (q.brand.empty() ? 2 : 0) | (q.model.empty() ? 4 : 0);

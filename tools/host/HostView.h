@@ -7,10 +7,10 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ConstantTable.h"
@@ -36,7 +36,11 @@ class ProfileIndex {
     // The first profile for each key, one map for each choice of criteria left
     // empty (bit 0 the operating mode, 1 the brand, 2 the model), whose parts
     // of the key are empty: a query with empty criteria is found by key too.
-    std::array<std::map<std::array<std::string_view, 5>, Selection>, 8> first_;
+    using Key = std::array<std::string_view, 5>;
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    std::array<std::unordered_map<Key, Selection, KeyHash>, 8> first_;
 };
 
 // The narrowest criteria a host can pass for this profile: the attributes'
