@@ -4,10 +4,22 @@
 
 namespace Sonalith {
 
-OutputBuffer::OutputBuffer()
-    : start_(allocateTextBlock(kInitialCapacity)), capacity_(kInitialCapacity) {
+OutputBuffer::OutputBuffer() : OutputBuffer(kInitialCapacity) {}
+
+OutputBuffer::OutputBuffer(std::int32_t capacity)
+    : start_(allocateTextBlock(static_cast<std::size_t>(capacity))), capacity_(capacity) {
     if (!start_)
         throw std::bad_alloc();
+}
+
+OutputBuffer OutputBuffer::withRoom(std::int64_t room) {
+    std::int64_t capacity = kInitialCapacity;
+    while (capacity < room) {
+        if (capacity >= kMaxCapacity)
+            throw std::bad_alloc();
+        capacity *= 2;
+    }
+    return OutputBuffer(static_cast<std::int32_t>(capacity));
 }
 
 void OutputBuffer::appendEntry(const char* name, const char* value) {

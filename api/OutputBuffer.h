@@ -22,6 +22,14 @@ class OutputBuffer {
     // A block of kInitialCapacity zero bytes: the empty text. Raises std::bad_alloc.
     OutputBuffer();
 
+    // An empty text in the block that appending entries which ask for room
+    // bytes at most grows to: kInitialCapacity doubled until room fits. For a
+    // writer that knows the text's length before it writes: it writes the
+    // text and its NUL at data() and sets the length. Raises std::bad_alloc.
+    static OutputBuffer withRoom(std::int64_t room);
+    char* data() { return start_.get(); }
+    void setLength(std::int32_t length) { length_ = length; }
+
     const char* text() const { return start_.get(); }
     std::int32_t capacity() const { return capacity_; }
     std::int32_t length() const { return length_; }
@@ -82,6 +90,8 @@ class OutputBuffer {
     }
 
   private:
+    explicit OutputBuffer(std::int32_t capacity);
+
     struct Release {
         void operator()(char* block) const noexcept { releaseTextBlock(block); }
     };

@@ -41,22 +41,6 @@ namespace detail {
 
 namespace {
 
-// Bytes that may start an element name: ASCII letters, '_', ':' and 0x80..0xFF.
-struct NameStart {
-    bool member[256] = {};
-    constexpr NameStart() {
-        for (int c = 'A'; c <= 'Z'; ++c)
-            member[c] = true;
-        for (int c = 'a'; c <= 'z'; ++c)
-            member[c] = true;
-        member[static_cast<unsigned char>('_')] = true;
-        member[static_cast<unsigned char>(':')] = true;
-        for (int c = 0x80; c <= 0xFF; ++c)
-            member[c] = true;
-    }
-};
-constexpr NameStart kNameStart;
-
 std::uint32_t length32(std::size_t n) {
     return static_cast<std::uint32_t>(n);
 }
@@ -177,7 +161,7 @@ class TreeBuilder {
             last = lt;
         }
         // Only an element may follow the items.
-        if (p == end_ || !kNameStart.member[static_cast<unsigned char>(*p)]) {
+        if (p == end_ || !Bytes::kNameStart.contains(*p)) {
             ReadFailure kind = ReadFailure::kBadElementStart;
             if (p != end_ && *p == '/')
                 kind = startsWith(last, "<![CDATA[") ? ReadFailure::kCdataInContent
@@ -390,7 +374,7 @@ class TreeBuilder {
         // Declarations, comments and processing instructions, where an element may start.
         if (p != h.end && (*p == '!' || *p == '?'))
             p = skipItems(p);
-        if (p == h.end || !kNameStart.member[static_cast<unsigned char>(*p)])
+        if (p == h.end || !Bytes::kNameStart.contains(*p))
             failElement(p, ReadFailure::kBadElementStart, "problem parsing");
 
         // The tag name, and its first colon on the way.
