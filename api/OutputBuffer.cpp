@@ -4,22 +4,27 @@
 
 namespace Sonalith {
 
-OutputBuffer::OutputBuffer() : OutputBuffer(kInitialCapacity) {}
+OutputBuffer::OutputBuffer()
+    : OutputBuffer(allocateTextBlock(static_cast<std::size_t>(kInitialCapacity)),
+                   kInitialCapacity) {}
 
-OutputBuffer::OutputBuffer(std::int32_t capacity)
-    : start_(allocateTextBlock(static_cast<std::size_t>(capacity))), capacity_(capacity) {
+OutputBuffer::OutputBuffer(char* block, std::int32_t capacity)
+    : start_(block), capacity_(capacity) {
     if (!start_)
         throw std::bad_alloc();
 }
 
-OutputBuffer OutputBuffer::withRoom(std::int64_t room) {
+OutputBuffer OutputBuffer::forWriting(std::int64_t room) {
     std::int64_t capacity = kInitialCapacity;
     while (capacity < room) {
         if (capacity >= kMaxCapacity)
             throw std::bad_alloc();
         capacity *= 2;
     }
-    return OutputBuffer(static_cast<std::int32_t>(capacity));
+    OutputBuffer buffer(allocateUnfilledTextBlock(static_cast<std::size_t>(capacity)),
+                        static_cast<std::int32_t>(capacity));
+    buffer.start_.get()[0] = '\0';
+    return buffer;
 }
 
 void OutputBuffer::appendEntry(const char* name, const char* value) {

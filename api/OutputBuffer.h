@@ -22,11 +22,12 @@ class OutputBuffer {
     // A block of kInitialCapacity zero bytes: the empty text. Raises std::bad_alloc.
     OutputBuffer();
 
-    // An empty text in the block that appending entries which ask for room
-    // bytes at most grows to: kInitialCapacity doubled until room fits. For a
-    // writer that knows the text's length before it writes: it writes the
-    // text and its NUL at data() and sets the length. Raises std::bad_alloc.
-    static OutputBuffer withRoom(std::int64_t room);
+    // For a writer that writes a text whole, at data(), and then sets its
+    // length: the empty text in a block of kInitialCapacity doubled until
+    // room bytes fit, the capacity that appending entries which ask for room
+    // bytes at most grows to. The bytes after the text's NUL are unspecified,
+    // not zero. Raises std::bad_alloc.
+    static OutputBuffer forWriting(std::int64_t room = kInitialCapacity);
     char* data() { return start_.get(); }
     void setLength(std::int32_t length) { length_ = length; }
 
@@ -90,7 +91,7 @@ class OutputBuffer {
     }
 
   private:
-    explicit OutputBuffer(std::int32_t capacity);
+    OutputBuffer(char* block, std::int32_t capacity);
 
     struct Release {
         void operator()(char* block) const noexcept { releaseTextBlock(block); }

@@ -4,20 +4,26 @@
 // OutputBuffer; the tool over one that keeps the entries and, where the host
 // gets null, the reason.
 //
-// A sink has:
-//   header(blockName)          a name-only entry "[" blockName "] :"
+// A sink has, each returning false when the walk is to stop there (a sink
+// that writes into a block of a fixed size and finds it full):
+//   header(blockName, entries) a name-only entry "[" blockName "] :", before
+//                              the block's entries
 //   entry(name, value)         "name=value"
 //   beginComposite(name)       "name=", the items to follow
 //   item(name, value)          "[" name ":" value "]"
 //   itemCut(name)              "[" name, and nothing after it in the entry
 //   endComposite()
+// and
 //   missing(MissingConstant)   rendering stops there: a constant is absent
-// and kCutsAtNul: true when it takes the texts as the host reads them (each
-// name and value up to its first NUL, a composite's run of items up to the
-// first NUL of an item's name), false when it takes them whole and looks for
-// a NUL itself.
+//   constant(table, key)       the value of a preset's constant, or null
+//   kCutsAtNul                 true when it takes the texts as the host reads
+//                              them (each name and value up to its first NUL,
+//                              a composite's run of items up to the first NUL
+//                              of an item's name), false when it takes them
+//                              whole and looks for a NUL itself.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "Attributes.h"
@@ -38,11 +44,20 @@ struct MissingConstant {
 
 namespace render {
 
+// The constant of key in table, or null: what a sink that has no faster way
+// to it gives for constant(table, key).
+SONALITH_HOT_INLINE const std::string* findConstant(const ConstantTable& table,
+                                                    std::string_view key) {
+    const auto found = table.find(key);
+    return found == table.end() ? nullptr : &found->second;
+}
+
 // An element's value by its first attribute alone: "value" is the text itself,
 // "preset" names a constant; any other name, or no attribute, is the empty
 // text. False for a preset that names no constant.
+template <class Sink>
 SONALITH_HOT_INLINE bool resolve(const Vesk::XmlElement& element, const ConstantTable& table,
-                                 std::string_view& value) {
+                                 Sink& sink, std::string_view& value) {
     value = {};
     const auto attributes = element.attributes();
     if (attributes.empty())
@@ -51,10 +66,10 @@ SONALITH_HOT_INLINE bool resolve(const Vesk::XmlElement& element, const Constant
     if (bytes::equal(first.name(), "value")) {
         value = first.value();
     } else if (bytes::equal(first.name(), "preset")) {
-        const auto found = table.find(first.value());
-        if (found == table.end())
+        const std::string* constant = sink.constant(table, first.value());
+        if (!constant)
             return false;
-        value = found->second;
+        value = *constant;
     }
     return true;
 }
@@ -75,11 +90,12 @@ SONALITH_HOT_INLINE std::string_view cut(std::string_view text) {
 template <class Sink>
 bool composite(const Vesk::XmlElement& block, const Vesk::XmlElement& entry,
                const ConstantTable& table, Sink& sink) {
-    sink.beginComposite(cut<Sink>(entry.name()));
+    if (!sink.beginComposite(cut<Sink>(entry.name())))
+        return false;
     bool ended = false;
     for (const Vesk::XmlElement& item : entry.children()) {
         std::string_view value;
-        if (!resolve(item, table, value)) {
+        if (!resolve(item, table, sink, value)) {
             sink.missing(MissingConstant{presetOf(item), &block, &entry, &item});
             return false;
         }
@@ -88,24 +104,26 @@ bool composite(const Vesk::XmlElement& block, const Vesk::XmlElement& entry,
         const std::string_view name = item.name();
         if constexpr (Sink::kCutsAtNul) {
             if (bytes::holdsNul(name)) {
-                sink.itemCut(bytes::untilNul(name));
+                if (!sink.itemCut(bytes::untilNul(name)))
+                    return false;
                 ended = true;
                 continue;
             }
         }
-        sink.item(name, cut<Sink>(value));
+        if (!sink.item(name, cut<Sink>(value)))
+            return false;
     }
-    sink.endComposite();
-    return true;
+    return sink.endComposite();
 }
 
 }  // namespace render
 
-// The header of block, then one entry per child of it; false, after
-// sink.missing, at the first preset that names no constant.
+// The header of block, then one entry per child of it; false where the sink
+// stops, and, after sink.missing, at the first preset that names no constant.
 template <class Sink>
 bool renderBlock(const Vesk::XmlElement& block, const ConstantTable& table, Sink& sink) {
-    sink.header(block.name());
+    if (!sink.header(block.name(), block.childCount()))
+        return false;
     for (const Vesk::XmlElement& entry : block.children()) {
         if (entry.childCount() != 0) {
             if (!render::composite(block, entry, table, sink))
@@ -113,19 +131,20 @@ bool renderBlock(const Vesk::XmlElement& block, const ConstantTable& table, Sink
             continue;
         }
         std::string_view value;
-        if (!render::resolve(entry, table, value)) {
+        if (!render::resolve(entry, table, sink, value)) {
             sink.missing(MissingConstant{render::presetOf(entry), &block, &entry, nullptr});
             return false;
         }
-        sink.entry(render::cut<Sink>(entry.name()), render::cut<Sink>(value));
+        if (!sink.entry(render::cut<Sink>(entry.name()), render::cut<Sink>(value)))
+            return false;
     }
     return true;
 }
 
 // The text of a selected profile: the "frequency" line, then its first
 // tuning-cp block and its first tuning-vlldp block, in that order whatever
-// the file's, each left out when the profile lacks it. False, after
-// sink.missing, when a constant it needs is absent.
+// the file's, each left out when the profile lacks it. False where the sink
+// stops, and, after sink.missing, when a constant it needs is absent.
 template <class Sink>
 bool renderProfile(const Vesk::XmlElement& profile, const ConstantTable& table, Sink& sink) {
     const auto frequency = table.find("frequency");
@@ -133,7 +152,8 @@ bool renderProfile(const Vesk::XmlElement& profile, const ConstantTable& table, 
         sink.missing(MissingConstant{"frequency", nullptr, nullptr, nullptr});
         return false;
     }
-    sink.entry("frequency", render::cut<Sink>(frequency->second));
+    if (!sink.entry("frequency", render::cut<Sink>(frequency->second)))
+        return false;
     for (const char* name : {"tuning-cp", "tuning-vlldp"}) {
         if (const Vesk::XmlElement* block = profile.findChild(name)) {
             if (!renderBlock(*block, table, sink))
@@ -145,17 +165,19 @@ bool renderProfile(const Vesk::XmlElement& profile, const ConstantTable& table, 
 
 // The entries of ParseSettings: name=value for each child of root's first
 // "setting" child; a setting without "value" still gives its line, with
-// nothing after "=".
+// nothing after "=". False where the sink stops.
 template <class Sink>
-void renderSettingsTo(const Vesk::XmlElement& root, Sink& sink) {
+bool renderSettingsTo(const Vesk::XmlElement& root, Sink& sink) {
     const Vesk::XmlElement* settings = root.findChild("setting");
     if (!settings)
-        return;
+        return true;
     for (const Vesk::XmlElement& setting : settings->children()) {
         const Vesk::XmlAttribute* value = attributeNamed(setting, "value");
-        sink.entry(render::cut<Sink>(setting.name()),
-                   render::cut<Sink>(value ? value->value() : std::string_view()));
+        if (!sink.entry(render::cut<Sink>(setting.name()),
+                        render::cut<Sink>(value ? value->value() : std::string_view())))
+            return false;
     }
+    return true;
 }
 
 }  // namespace Sonalith

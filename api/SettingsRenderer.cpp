@@ -4,10 +4,7 @@
 namespace Sonalith {
 
 OutputBuffer renderSettings(const Vesk::XmlElement& root) {
-    return *renderSized([&root](auto& sink) {
-        renderSettingsTo(root, sink);
-        return true;
-    });
+    return *renderText([&root](auto& sink) { return renderSettingsTo(root, sink); });
 }
 
 }  // namespace Sonalith

@@ -10,7 +10,7 @@ std::optional<OutputBuffer> renderTuningProfile(const Vesk::XmlElement& root,
     if (!selected)
         return std::nullopt;
     const Vesk::XmlElement& profile = *selected->profile;
-    return renderSized(
+    return renderText(
         [&profile, &table](auto& sink) { return renderProfile(profile, table, sink); });
 }
 

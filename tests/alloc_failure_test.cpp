@@ -89,9 +89,8 @@ class AllocationFailure : public ::testing::Test {
     }
 
     // Every test counts its own points; the total shows in the test's output.
-    void count(const std::string& what, std::int64_t points, std::int64_t least = 2) {
-        EXPECT_GE(points, least) << what
-                                 << ": the test allocator must see the library's allocations";
+    void count(const std::string& what, std::int64_t points) {
+        EXPECT_GE(points, 2) << what << ": the test allocator must see the library's allocations";
         RecordProperty("failed_allocation_points", static_cast<int>(points));
         std::cout << what << ": " << points << " allocation points failed\n";
     }
@@ -121,18 +120,14 @@ TEST_F(AllocationFailure, OpenTuningFile) {
 TEST_F(AllocationFailure, ParseSettings) {
     SonalithTuningFile* handle = OpenTuningFile(path_.c_str());
     ASSERT_NE(handle, nullptr);
-    // The text, longer than a first block, is sized before it is written: one
-    // allocation, the one there is to fail.
-    const std::int64_t points = failEachAllocation(
-        "ParseSettings",
-        [&] {
-            char* text = ParseSettings(handle);
-            testing_alloc::disarm();
-            return take(text);
-        },
-        settings_);
-    EXPECT_EQ(points, 1);
-    count("ParseSettings", points, 1);
+    count("ParseSettings", failEachAllocation(
+                               "ParseSettings",
+                               [&] {
+                                   char* text = ParseSettings(handle);
+                                   testing_alloc::disarm();
+                                   return take(text);
+                               },
+                               settings_));
     CloseTuningFile(handle);
 }
 

@@ -1,6 +1,7 @@
-// The texts sized before they are written: byte for byte, and block for block,
-// what appending their entries one by one to an OutputBuffer gives, also where
-// a NUL cuts a name or value short or the text outgrows the first block.
+// The texts written whole into their blocks: byte for byte, and in a block of
+// the same size, what appending their entries one by one to an OutputBuffer
+// gives, also where a NUL cuts a name or value short or the text outgrows the
+// first block.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,11 +20,16 @@ using namespace std::string_literals;
 
 using Tree = testing_tree::ParsedTree;
 
-// The text and the block's size; the bytes after the text must be zero.
-std::string blockOf(const OutputBuffer& b) {
-    const std::string_view rest(b.text() + b.length(),
-                                static_cast<std::size_t>(b.capacity() - b.length()));
-    EXPECT_EQ(rest.find_first_not_of('\0'), std::string_view::npos) << "not zero after the text";
+// The text and the block's size. A block appended to is zero after the text;
+// one written whole need not be.
+std::string blockOf(const OutputBuffer& b, bool appended = false) {
+    if (appended) {
+        const std::string_view rest(b.text() + b.length(),
+                                    static_cast<std::size_t>(b.capacity() - b.length()));
+        EXPECT_EQ(rest.find_first_not_of('\0'), std::string_view::npos)
+            << "not zero after the text";
+    }
+    EXPECT_EQ(b.text()[b.length()], '\0');
     return std::string(b.text(), b.length()) + " @" + std::to_string(b.capacity());
 }
 
@@ -38,7 +44,7 @@ std::string appendedSettings(const Vesk::XmlElement& root) {
         const Vesk::XmlAttribute* value = child.findAttribute("value");
         buffer.appendEntry(child.name(), value ? value->value() : std::string_view());
     }
-    return blockOf(buffer);
+    return blockOf(buffer, true);
 }
 
 TEST(SizedRendering, SettingsAreWhatAppendingGives) {
@@ -85,7 +91,7 @@ std::optional<std::string> appendedProfile(const Vesk::XmlElement& profile) {
     } catch (const std::out_of_range&) {
         return std::nullopt;
     }
-    return blockOf(buffer);
+    return blockOf(buffer, true);
 }
 
 TEST(SizedRendering, TuningTextsAreWhatAppendingGives) {
