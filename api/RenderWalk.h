@@ -44,14 +44,6 @@ struct MissingConstant {
 
 namespace render {
 
-// The constant of key in table, or null: what a sink that has no faster way
-// to it gives for constant(table, key).
-SONALITH_HOT_INLINE const std::string* findConstant(const ConstantTable& table,
-                                                    std::string_view key) {
-    const auto found = table.find(key);
-    return found == table.end() ? nullptr : &found->second;
-}
-
 // An element's value by its first attribute alone: "value" is the text itself,
 // "preset" names a constant; any other name, or no attribute, is the empty
 // text. False for a preset that names no constant.

@@ -41,7 +41,7 @@ class LengthSink {
 
     SONALITH_HOT_INLINE const std::string* constant(const ConstantTable& table,
                                                     std::string_view key) {
-        const std::string* value = render::findConstant(table, key);
+        const std::string* value = findConstant(table, key);
         if (value)
             constants_.push_back(value);
         return value;
@@ -110,7 +110,7 @@ class WritingSink {
 
     SONALITH_HOT_INLINE const std::string* constant(const ConstantTable& table,
                                                     std::string_view key) {
-        return constant_ ? *constant_++ : render::findConstant(table, key);
+        return constant_ ? *constant_++ : findConstant(table, key);
     }
 
     SONALITH_HOT_INLINE bool header(std::string_view blockName, std::size_t) {
@@ -203,7 +203,7 @@ class BufferSink {
     explicit BufferSink(OutputBuffer& buffer) : buffer_(buffer) {}
 
     const std::string* constant(const ConstantTable& table, std::string_view key) {
-        return render::findConstant(table, key);
+        return findConstant(table, key);
     }
 
     bool header(std::string_view blockName, std::size_t) {
