@@ -31,6 +31,10 @@ constexpr std::int64_t roomOfEntry(std::int64_t size) {
 constexpr std::int64_t roomOfNameOnly(std::int64_t size, bool emptyText) {
     return size + (emptyText ? 4 : 5);
 }
+// A block's header, "[" + its name + "] :".
+constexpr std::int64_t headerLength(std::size_t blockName) {
+    return static_cast<std::int64_t>(blockName) + 4;
+}
 
 // The length of a text, and the room that appending it entry by entry asks of
 // an OutputBuffer. It keeps the constants that presets resolve to, in order,
@@ -50,7 +54,7 @@ class LengthSink {
     SONALITH_HOT_INLINE bool header(std::string_view blockName, std::size_t entries) {
         // Most entries name one constant at most.
         constants_.reserve(constants_.size() + entries);
-        const std::int64_t header = static_cast<std::int64_t>(blockName.size()) + 3;
+        const std::int64_t header = headerLength(blockName.size());
         add(header + (length_ == 0 ? 0 : 4), roomOfNameOnly(header, length_ == 0));
         return true;
     }
@@ -115,7 +119,7 @@ class WritingSink {
 
     SONALITH_HOT_INLINE bool header(std::string_view blockName, std::size_t) {
         const bool empty = out_ == begin_;
-        if (!fits(roomOfNameOnly(static_cast<std::int64_t>(blockName.size()) + 3, empty)))
+        if (!fits(roomOfNameOnly(headerLength(blockName.size()), empty)))
             return false;
         if (!empty) {
             std::memcpy(out_, "\r\n\r\n", 4);
