@@ -4,7 +4,7 @@
 #include <map>
 #include <set>
 
-#include "ByteClasses.h"
+#include "ByteSet.h"
 #include "LintChecks.h"
 #include "ShownText.h"
 
@@ -14,6 +14,11 @@ namespace {
 
 using Vesk::XmlAttribute;
 using Vesk::XmlElement;
+
+// Space, tab, CR and LF, as the reader skips them.
+bool isSpace(char c) {
+    return Vesk::Bytes::kSpace.contains(c);
+}
 
 // The library copies names and values as C strings: they end at a NUL.
 std::string_view upToNul(std::string_view text) {
