@@ -1,9 +1,9 @@
 #include "HostDiff.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string_view>
-#include <unordered_map>
 
 #include "HostView.h"
 
@@ -18,6 +18,84 @@ using Key = std::array<std::string, 5>;
 Key keyOf(const TuningQuery& q) {
     return {q.endpointType, q.operatingMode, q.brand, q.model, q.profileType};
 }
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The entries of two lists matched by key: name and occurrence of the name
+// ("volume", then "volume #2"). Found by sorting each list's keys and walking
+// the two side by side: no node per entry, which on lists of a hundred
+// thousand settings made a hashed or ordered map the most of diff's time.
+class Matching {
+  public:
+    std::vector<std::size_t> newOf;  // for each old entry, the new one of its key, or kNone
+    std::vector<std::size_t> oldOf;  // for each new entry, the old one of its key, or kNone
+
+    Matching(const std::vector<HostEntry>& a, const std::vector<HostEntry>& b)
+        : newOf(a.size(), kNone),
+          oldOf(b.size(), kNone),
+          oldCount_(a.size()),
+          newCount_(b.size()),
+          oldNames_(&a),
+          newNames_(&b) {
+        const std::vector<Key> oldKeys = keys(a, oldCount_);
+        const std::vector<Key> newKeys = keys(b, newCount_);
+        for (std::size_t i = 0, j = 0; i < oldKeys.size() && j < newKeys.size();) {
+            const int order = compare(oldKeys[i], newKeys[j]);
+            if (order < 0) {
+                ++i;
+            } else if (order > 0) {
+                ++j;
+            } else {
+                newOf[oldKeys[i].index] = newKeys[j].index;
+                oldOf[newKeys[j].index] = oldKeys[i].index;
+                ++i, ++j;
+            }
+        }
+    }
+
+    std::string oldKey(std::size_t i) const { return keyText((*oldNames_)[i].name, oldCount_[i]); }
+    std::string newKey(std::size_t j) const { return keyText((*newNames_)[j].name, newCount_[j]); }
+
+  private:
+    struct Key {
+        std::string_view name;
+        std::size_t occurrence;  // from 1
+        std::size_t index;       // in its list
+    };
+
+    // Sorted by name and occurrence; occurrences[index] gets each one's.
+    static std::vector<Key> keys(const std::vector<HostEntry>& entries,
+                                 std::vector<std::size_t>& occurrences) {
+        std::vector<Key> keys(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            keys[i] = {entries[i].name, 0, i};
+        std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
+            const int order = x.name.compare(y.name);
+            return order < 0 || (order == 0 && x.index < y.index);
+        });
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            keys[k].occurrence =
+                k > 0 && keys[k - 1].name == keys[k].name ? keys[k - 1].occurrence + 1 : 1;
+            occurrences[keys[k].index] = keys[k].occurrence;
+        }
+        return keys;
+    }
+
+    static int compare(const Key& x, const Key& y) {
+        const int order = x.name.compare(y.name);
+        if (order != 0)
+            return order;
+        return x.occurrence < y.occurrence ? -1 : x.occurrence > y.occurrence ? 1 : 0;
+    }
+
+    static std::string keyText(const std::string& name, std::size_t occurrence) {
+        return occurrence == 1 ? name : name + " #" + std::to_string(occurrence);
+    }
+
+    std::vector<std::size_t> oldCount_, newCount_;  // each entry's occurrence of its name
+    const std::vector<HostEntry>* oldNames_;
+    const std::vector<HostEntry>* newNames_;
+};
 
 class Comparison {
   public:
@@ -41,49 +119,28 @@ class Comparison {
     // whatever else differs.
     void entries(const std::vector<HostEntry>& a, const std::vector<HostEntry>& b,
                  const Difference& where, const char* subject) {
-        // Hashed by views of the keys, which the vectors of keys hold.
-        using ByKey = std::unordered_map<std::string_view, const HostEntry*>;
-        const auto keyed = [](const std::vector<HostEntry>& entries) {
-            std::vector<std::pair<std::string, const HostEntry*>> keys;
-            keys.reserve(entries.size());
-            std::unordered_map<std::string_view, int> seen;
-            for (const HostEntry& entry : entries) {
-                const int n = ++seen[entry.name];
-                keys.emplace_back(n == 1 ? entry.name : entry.name + " #" + std::to_string(n),
-                                  &entry);
-            }
-            return keys;
-        };
-        const auto index = [](const std::vector<std::pair<std::string, const HostEntry*>>& keys) {
-            ByKey byKey(keys.size());
-            for (const auto& [key, entry] : keys)
-                byKey.emplace(key, entry);
-            return byKey;
-        };
-        const auto oldKeys = keyed(a);
-        const auto newKeys = keyed(b);
-        const ByKey oldByKey = index(oldKeys);
-        const ByKey newByKey = index(newKeys);
-        for (const auto& [key, entry] : oldKeys) {
-            const auto found = newByKey.find(key);
-            if (found == newByKey.end())
-                add(where, Change::kRemoved, subject, key, entry->value, std::nullopt);
-            else if (found->second->value != entry->value)
-                add(where, Change::kChanged, subject, key, entry->value, found->second->value);
+        const Matching match(a, b);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const std::size_t j = match.newOf[i];
+            if (j == kNone)
+                add(where, Change::kRemoved, subject, match.oldKey(i), a[i].value, std::nullopt);
+            else if (b[j].value != a[i].value)
+                add(where, Change::kChanged, subject, match.oldKey(i), a[i].value, b[j].value);
         }
-        for (const auto& [key, entry] : newKeys) {
-            if (!oldByKey.count(key))
-                add(where, Change::kAdded, subject, key, std::nullopt, entry->value);
-        }
-        // The common keys in the new order, walked beside those in the old.
-        std::size_t next = 0;
+        // The common keys in the new order: the same order when their places
+        // in the old list rise.
         bool sameOrder = true;
-        for (const auto& [key, entry] : newKeys) {
-            if (!oldByKey.count(key))
+        std::size_t last = 0;
+        bool first = true;
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            const std::size_t i = match.oldOf[j];
+            if (i == kNone) {
+                add(where, Change::kAdded, subject, match.newKey(j), std::nullopt, b[j].value);
                 continue;
-            while (!newByKey.count(oldKeys[next].first))
-                ++next;
-            sameOrder = sameOrder && oldKeys[next++].first == key;
+            }
+            sameOrder = sameOrder && (first || i > last);
+            last = i;
+            first = false;
         }
         if (!sameOrder) {
             Difference d = where;
