@@ -18,6 +18,11 @@ void exerciseReader(const std::uint8_t* data, std::size_t size);
 // free and close; results are checked against the reader's own tree.
 void exerciseInterface(const std::uint8_t* data, std::size_t size);
 
+// The workbench on the bytes written to a file: lint, dump and diff (against
+// the same file and against a mutation of it), as text and as --json, run as
+// the tool runs them; see WorkbenchTarget.cpp for what must hold.
+void exerciseWorkbench(const std::uint8_t* data, std::size_t size);
+
 // Prints "fuzz check failed: what" and aborts when condition is false.
 void check(bool condition, const char* what);
 

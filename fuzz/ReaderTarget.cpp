@@ -21,13 +21,6 @@
 
 namespace SonalithFuzz {
 
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "fuzz check failed: %s\n", what);
-        std::abort();
-    }
-}
-
 namespace {
 
 using Vesk::XmlAttribute;

@@ -1,6 +1,9 @@
 // Replays every kept fuzz input (tests/regressions) and every seed of the fuzz
-// corpus through both harnesses' checks, in the ordinary build: an input that
-// once broke the library stays a test after the fault is fixed.
+// corpus through the harnesses' checks, in the ordinary build: an input that
+// once broke the library stays a test after the fault is fixed. Two programs
+// replay them: regression_tests through the reader's and the exports' checks
+// (ReplayLibrary.cpp), workbench_regression_tests through the workbench's
+// (ReplayWorkbench.cpp), which runs the tool over the shared library.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +13,7 @@
 #include <string>
 
 #include "FuzzTargets.h"
+#include "Replay.h"
 
 namespace {
 
@@ -25,8 +29,7 @@ void replayDirectory(const std::filesystem::path& directory, std::size_t atLeast
         std::printf("replaying %s\n", entry.path().string().c_str());
         std::fflush(stdout);
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        SonalithFuzz::exerciseReader(data, bytes.size());
-        SonalithFuzz::exerciseInterface(data, bytes.size());
+        SonalithFuzz::exerciseKept(data, bytes.size());
         ++replayed;
     }
     EXPECT_GE(replayed, atLeast) << directory;

@@ -46,6 +46,10 @@ TEST(ToolUsage, BadCommandLinesGive64AndOneLine) {
         {"--json where it is not taken",
          {"settings", "--json"},
          "option '--json' belongs to info, check, lint, diff and dump"},
+        {"--json before a command that does not take it",
+         {"--json", "tuning", "--endpoint-type=a", "--profile=p"},
+         "option '--json' belongs to info, check, lint, diff and dump"},
+        {"--json and no command", {"--json"}, "sonalith: no command given"},
         {"diff with one file", {"diff", "a.xml"}, "diff needs two files, OLD and NEW"},
         {"diff with three files", {"diff", "a", "b", "c"}, "diff needs two files, OLD and NEW"},
         {"two files for dump",
@@ -68,7 +72,8 @@ TEST(ToolUsage, HelpAndVersion) {
              {"--help"}, {"-h"}, {"help"}, {"tuning", "--help"}}) {
         const ToolRun run = runTool(dir, arguments);
         EXPECT_EQ(run.status, 0) << arguments.back();
-        EXPECT_EQ(run.out.rfind("Usage: sonalith COMMAND [FILE...] [OPTIONS]\n", 0), 0u) << run.out;
+        EXPECT_EQ(run.out.rfind("Usage: sonalith [--json] COMMAND [FILE...] [OPTIONS]\n", 0), 0u)
+            << run.out;
         EXPECT_EQ(run.err, "");
     }
     const ToolRun version = runTool(dir, {"--version"});
@@ -142,6 +147,9 @@ TEST(ToolCheck, NamesLineAndColumnWhereReadingStopped) {
          "3:12", "Skipping wrong character: [ >\\r\\n</device_data>]", kSlash},
         {"column in bytes", "<device_data \xC3\xA9='1'><1/></device_data>", "1:22",
          "problem parsing", kBadName},
+        {"processing instruction ended by '?' alone", "<?a?b?><device_data/>", "1:5",
+         "Skipping wrong character: [b?><device_data/>]",
+         "a processing instruction ends at its second \"?\", which must be followed by \">\""},
         {"nesting bound", repeat("<a>", 1001), "1:3002",
          "elements nested more than 1000 levels deep", ""},
         {"long message cut", "<device_data>\n<a/ " + std::string(5000, 'x') + ">", "2:4",

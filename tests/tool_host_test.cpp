@@ -2,6 +2,7 @@
 // exports return, and diff on pairs of files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "Constants.h"
 #include "DiffReport.h"
 #include "HostDiff.h"
 #include "HostView.h"
@@ -70,6 +70,27 @@ std::vector<std::string> hostDocuments() {
     return documents;
 }
 
+// The texts ParseSettings and ParseTuningData return for these entries.
+std::string settingsText(const std::vector<Sonalith::Tool::HostEntry>& entries) {
+    std::string text;
+    for (const auto& entry : entries)
+        text += (text.empty() ? "" : "\r\n") + entry.name + "=" + entry.value;
+    return text;
+}
+
+std::string tuningText(const std::string& frequency,
+                       const std::vector<Sonalith::Tool::HostBlock>& blocks) {
+    std::string text = "frequency=" + frequency;
+    for (const auto& block : blocks) {
+        text += "\r\n\r\n[" + block.name + "] :";
+        for (const auto& entry : block.entries)
+            text += "\r\n" + entry.name + "=" + entry.value;
+    }
+    return text;
+}
+
+// The host view's entries joined are the exports' texts, and its header
+// values what the header queries write.
 TEST(ToolHostView, EveryTextIsTheLibrarys) {
     testing_files::ScratchDir dir;
     std::size_t profiles = 0;
@@ -84,7 +105,7 @@ TEST(ToolHostView, EveryTextIsTheLibrarys) {
         const auto settings = take(ParseSettings(handle.get()));
         EXPECT_EQ(settings.has_value(), view.settings.has_value());
         if (settings && view.settings) {
-            EXPECT_EQ(*settings, Sonalith::Tool::settingsText(*view.settings));
+            EXPECT_EQ(*settings, settingsText(*view.settings));
         }
 
         // Buffers large enough for any value of these documents.
@@ -105,7 +126,7 @@ TEST(ToolHostView, EveryTextIsTheLibrarys) {
                                      q.brand.c_str(), q.model.c_str(), q.profileType.c_str()));
             ASSERT_EQ(text.has_value(), profile.blocks.has_value()) << profile.whyNull;
             if (text) {
-                EXPECT_EQ(*text, Sonalith::Tool::tuningText(*view.frequency, *profile.blocks));
+                EXPECT_EQ(*text, tuningText(*view.frequency, *profile.blocks));
             } else {
                 EXPECT_FALSE(profile.whyNull.empty());
             }
@@ -134,32 +155,64 @@ TEST(ToolHostView, ShadowedProfilesAreNotSelectable) {
               (std::vector<std::string>{"t/o/b/m/p", "t/o/b/m/q", "t/\"\"/b/m/r", "t/z/b/m/r"}));
 }
 
-TEST(ToolHostView, ConstantDefinitionsFoldToTheLibrarysTable) {
-    for (const std::string& document : hostDocuments()) {
-        SCOPED_TRACE(document.substr(0, 200));
+// The index answers every query as the library's search does: queries made of
+// the values each document holds (cut at a NUL, as a host's criterion is),
+// every choice of them left empty, and values no endpoint holds.
+TEST(ToolHostView, TheProfileIndexSelectsAsTheLibrary) {
+    std::vector<std::string> documents = hostDocuments();
+    // An endpoint without brand (never selected, even with an empty brand)
+    // before one that has it; a type that only a later endpoint's profile has.
+    documents.push_back(
+        deviceData("<endpoint type='t' operating_mode='o' model='m'><profile type='p'/></endpoint>"
+                   "<endpoint type='t' operating_mode='o' brand='b' model='m'>"
+                   "<profile type='q'/></endpoint>"
+                   "<endpoint type='t' operating_mode='O' brand='b' model='m'>"
+                   "<profile type='p'/></endpoint>"));
+    std::size_t selected = 0;
+    for (const std::string& document : documents) {
         Vesk::XmlElement::Ptr root;
         try {
             root = treeOf(document);
         } catch (const std::exception&) {
             continue;
         }
-        std::map<std::string, std::string> folded;
-        std::vector<std::string> names{"frequency"};
-        for (const auto& definition : Sonalith::Tool::constantDefinitions(*root)) {
-            names.emplace_back(definition.element->name());
-            if (definition.attribute)
-                folded[definition.key] = std::string(definition.attribute->value());
+        std::vector<std::array<std::string, 5>> values;
+        for (const Vesk::XmlElement& endpoint : root->children()) {
+            for (const Vesk::XmlElement& profile : endpoint.children()) {
+                std::array<std::string, 5> criteria{"x", "x", "x", "x", "x"};
+                const char* names[] = {"type", "operating_mode", "brand", "model"};
+                for (std::size_t i = 0; i < 4; ++i) {
+                    if (const Vesk::XmlAttribute* a = endpoint.findAttribute(names[i]))
+                        criteria[i] = std::string(a->value().substr(0, a->value().find('\0')));
+                }
+                if (const Vesk::XmlAttribute* type = profile.findAttribute("type"))
+                    criteria[4] = std::string(type->value().substr(0, type->value().find('\0')));
+                values.push_back(criteria);
+            }
         }
-        const Sonalith::ConstantTable table = Sonalith::Tool::constantsOf(*root);
-        for (const std::string& name : names) {
-            const std::string* value = Sonalith::Tool::findConstant(table, name);
-            const auto found = folded.find(name);
-            ASSERT_EQ(value != nullptr, found != folded.end()) << name;
-            if (value) {
-                EXPECT_EQ(*value, found->second) << name;
+        const Sonalith::ProfileIndex index(*root);
+        for (const auto& criteria : values) {
+            for (std::size_t mask = 0; mask < 8; ++mask) {
+                Sonalith::TuningCriteria q{criteria[0], criteria[1], criteria[2], criteria[3],
+                                           criteria[4]};
+                if (mask & 1)
+                    q.operatingMode.clear();
+                if (mask & 2)
+                    q.brand.clear();
+                if (mask & 4)
+                    q.model.clear();
+                const auto expected = Sonalith::selectProfile(*root, q);
+                const auto got = index.select(q);
+                ASSERT_EQ(got.has_value(), expected.has_value()) << document << " mask " << mask;
+                if (got) {
+                    EXPECT_EQ(got->endpoint, expected->endpoint) << document << " mask " << mask;
+                    EXPECT_EQ(got->profile, expected->profile) << document << " mask " << mask;
+                    ++selected;
+                }
             }
         }
     }
+    EXPECT_GT(selected, 100u);  // the queries find profiles, not only nothing
 }
 
 const std::string kOld = deviceData(
@@ -227,7 +280,28 @@ TEST(ToolDiff, ReportsWhatTheHostWouldSeeDifferently) {
         {"settings reordered",
          replaced(kOld, "<volume value='20'/><mode value='auto'/>",
                   "<mode value='auto'/><volume value='20'/>"),
-         {"~ settings: the same entries in another order"}},
+         {"~ settings: the entries both files hold come in another order"}},
+        {"settings reordered and one changed",
+         replaced(kOld, "<volume value='20'/><mode value='auto'/>",
+                  "<mode value='manual'/><volume value='20'/>"),
+         {"~ setting mode: \"auto\" -> \"manual\"",
+          "~ settings: the entries both files hold come in another order"}},
+        {"settings reordered and one added",
+         replaced(kOld, "<volume value='20'/><mode value='auto'/>",
+                  "<mode value='auto'/><tone value='1'/><volume value='20'/>"),
+         {"+ setting tone: \"1\"",
+          "~ settings: the entries both files hold come in another order"}},
+        {"a block reordered, an entry added",
+         replaced(
+             kOld, "<bass preset='low'/><eq><f value='80'/><g preset='lift'/></eq>",
+             "<eq><f value='80'/><g preset='lift'/></eq><bass preset='low'/><gone value='1'/>"),
+         {"+ profile spk/st/B/M/music tuning-cp gone: \"1\"",
+          "~ profile spk/st/B/M/music tuning-cp: the entries both files hold come in another "
+          "order"}},
+        {"a setting added in the middle keeps the order",
+         replaced(kOld, "<volume value='20'/><mode value='auto'/>",
+                  "<volume value='20'/><tone value='1'/><mode value='auto'/>"),
+         {"+ setting tone: \"1\""}},
         {"changed preset through a constant",
          replaced(kOld, "<lift gain='3'/>", "<lift gain='4'/>"),
          {"~ profile spk/st/B/M/music tuning-cp eq: \"[f:80][g:3]\" -> \"[f:80][g:4]\"",

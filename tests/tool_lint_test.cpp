@@ -147,7 +147,7 @@ std::vector<LintCase> lintCases() {
                    "<setting><volume value=\"20\"/>\n⟦early-end⟧<!-- <mute value=\"on\"/> "
                    "<boost value=\"12\"/> -->\n</setting>")},
         {"a declaration with an internal subset ends early",
-         "⟦early-end⟧<!DOCTYPE device_data [ <!ENTITY a \"b\"> ]>\n" + cleanWith()},
+         "⟦declaration-subset⟧<!DOCTYPE device_data [ <!ENTITY a \"b\"> ]>\n" + cleanWith()},
         {"CDATA",
          cleanWith(4, "<setting>⟦cdata⟧<![CDATA[ volume=20 ]]><volume value=\"20\"/></setting>")},
         {"CDATA holding '>'",
@@ -237,6 +237,49 @@ std::vector<LintCase> lintCases() {
         {"NUL in values",
          cleanWith(4, "<setting><volume ⟦nul-in-value⟧value=\"2\0\"/></setting>"s)},
         {"NUL in a criterion", cleanWith(6, "<profile ⟦nul-in-value⟧type=\"mu\0sic\"/>"s)},
+        {"a setting given twice, and a third time",
+         cleanWith(4,
+                   "<setting><volume value=\"20\"/><mute value=\"0\"/>⟦duplicate-setting⟧"
+                   "<volume "
+                   "value=\"30\"/>⟦setting-without-value⟧⟦duplicate-setting⟧<volume/></setting>")},
+        {"white space at the ends of values that reach the host",
+         cleanWith({{2, "<xml_version ⟦white-space-around-value⟧value=\"2.1 \"/>"},
+                    {3,
+                     "<constant><rate fs_48000=\"48000\"/><low "
+                     "⟦white-space-around-value⟧target=\"\t-6\"/></constant>"},
+                    {4, "<setting><volume ⟦white-space-around-value⟧value=\" 20 \"/></setting>"},
+                    {6,
+                     "<profile type=\"music\"><tuning-cp><eq ⟦white-space-around-value⟧"
+                     "value=\" 1\"/><bass preset=\"low\"/></tuning-cp></profile>"}})},
+        {"white space at the ends of criteria",
+         cleanWith({{5,
+                     "<endpoint type=\"spk\" ⟦white-space-around-value⟧operating_mode=\"st \" "
+                     "⟦line-break-in-value⟧⟦white-space-around-value⟧brand=\"\nB\" model=\"M\">"},
+                    {6,
+                     "<profile ⟦white-space-around-value⟧type=\" music\"><tuning-cp>"
+                     "<eq value=\"1\"/></tuning-cp></profile>"}})},
+        {"white space at the ends of a preset",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><eq value=\"1\"/><bass "
+                   "⟦missing-constant⟧⟦white-space-around-value⟧preset=\"low \"/></tuning-cp>"
+                   "</profile>")},
+        {"white space inside a value is no finding",
+         cleanWith(4, "<setting><volume value=\"2 0\"/><mode value=\"\"/></setting>")},
+        {"an entry with children and a value or preset of its own",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><eq ⟦ignored-entry-value⟧value=\"5\">"
+                   "<f value=\"80\"/></eq><c unit=\"dB\" ⟦ignored-entry-value⟧preset=\"low\">"
+                   "<g value=\"1\"/></c></tuning-cp></profile>")},
+        {"a block name unlike tuning-vlldp only in case",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><eq value=\"1\"/></tuning-cp>"
+                   "⟦case-mismatch⟧<tuning-VLLDP><v value=\"2\"/></tuning-VLLDP></profile>")},
+        {"endpoint and profile values unlike others only in case",
+         cleanWith(7,
+                   "</endpoint>\n<endpoint type=\"spk\" ⟦case-mismatch⟧operating_mode=\"ST\" "
+                   "brand=\"B\" model=\"M2\"><profile ⟦case-mismatch⟧type=\"Music\"/>"
+                   "<profile type=\"music\"/></endpoint>\n<endpoint ⟦case-mismatch⟧type=\"Spk\" "
+                   "operating_mode=\"st\" brand=\"B\" ⟦case-mismatch⟧model=\"m2\"/>")},
     };
 }
 
@@ -290,6 +333,38 @@ struct MessageCase {
     LintCode code;
 };
 
+// A line ends at LF, at CR LF (once) and at a CR alone, as an editor shows it.
+TEST(ToolLint, LinesAsAnEditorCountsThem) {
+    const std::string lines[] = {"a", "", "bc", "d"};
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + end;
+        const LineIndex index(text);
+        const std::size_t step = std::string(end).size();
+        EXPECT_EQ(index.text(0), "1:1") << ::testing::PrintToString(std::string(end));
+        EXPECT_EQ(index.text(1), "1:2")
+            << ::testing::PrintToString(std::string(end));  // the line end itself
+        EXPECT_EQ(index.text(1 + step), "2:1") << ::testing::PrintToString(std::string(end));
+        EXPECT_EQ(index.text(1 + 2 * step + 1), "3:2")
+            << ::testing::PrintToString(std::string(end));
+        EXPECT_EQ(index.text(text.size() - 1 - step), "4:1")
+            << ::testing::PrintToString(std::string(end));
+        EXPECT_EQ(index.text(text.size()), "5:1") << ::testing::PrintToString(std::string(end));
+    }
+    EXPECT_EQ(LineIndex("a\r\r\nb\n\rc").text(6), "4:1");  // CR, CR LF, LF, CR
+
+    // The finding on line 4 of a file, whatever its line ends.
+    const std::string unquoted = cleanWith(4, "<setting><volume value=\"20\" enabled/></setting>");
+    for (const char* end : {"\r\n", "\r"}) {
+        std::string text;
+        for (const char c : unquoted)
+            text += c == '\n' ? std::string(end) : std::string(1, c);
+        EXPECT_EQ(rowsOf(text), (std::vector<Row>{{4, 29, "unquoted-attribute"}}))
+            << ::testing::PrintToString(std::string(end));
+    }
+}
+
 TEST(ToolLint, MessagesSayWhatTheHostGets) {
     const MessageCase cases[] = {
         {"did you mean",
@@ -335,6 +410,85 @@ TEST(ToolLint, MessagesSayWhatTheHostGets) {
          "problem parsing; the file is UTF-32 (little-endian), by its byte-order mark; the reader "
          "takes the bytes as they stand: save it as UTF-8",
          LintCode::kParseError},
+        {"an apostrophe ends a single-quoted value",
+         cleanWith(4, "<setting><greeting value='it's here'/></setting>"),
+         "an apostrophe ends the value of \"value\" in <greeting> at 4:29: the host gets \"it\" "
+         "and "
+         "what follows, \"s here'\", is dropped; write value=\"it's here\"",
+         LintCode::kUnquotedAttribute},
+        {"a quote ends a double-quoted value",
+         cleanWith(4, "<setting><greeting value=\"say \"hi\" now\"/></setting>"),
+         "a quote ends the value of \"value\" in <greeting> at 4:31: the host gets \"say \" and "
+         "what follows, \"hi\" now\"\", is dropped; write value='say \"hi\" now'",
+         LintCode::kUnquotedAttribute},
+        {"a declaration and a comment, no element",
+         "<?xml version=\"1.0\"?>\n<!-- nothing yet -->\n",
+         "Parse past end of buffer: []; there is no root element: the file holds only the XML "
+         "declaration and a comment",
+         LintCode::kParseError},
+        {"missing constant: one of that name has no value",
+         cleanWith({{3, "<constant><rate fs_48000=\"48000\"/><low tgt=\"-6\"/></constant>"}}),
+         "preset \"low\" names no constant: ParseTuningData gives null for spk/st/B/M/music; the "
+         "constant <low> at 3:35 is skipped: it has none of target, gain, fs_48000",
+         LintCode::kMissingConstant},
+        {"missing constant: one of that name gives the frequency",
+         cleanWith({{3, "<constant><low fs_48000=\"48000\"/></constant>"}}),
+         "preset \"low\" names no constant: ParseTuningData gives null for spk/st/B/M/music; the "
+         "constant <low> at 3:11 is skipped under its name: by its fs_48000 it gives "
+         "\"frequency\"",
+         LintCode::kMissingConstant},
+        {"missing constant: one of that name in a second constant section",
+         cleanWith({{3,
+                     "<constant><rate fs_48000=\"48000\"/></constant>\n"
+                     "<constant><low target=\"-6\"/></constant>"}}),
+         "preset \"low\" names no constant: ParseTuningData gives null for spk/st/B/M/music; the "
+         "constant <low> at 4:11 is skipped: it stands in a second <constant>, at 4:1, which is "
+         "never read",
+         LintCode::kMissingConstant},
+        {"did you mean, for case", cleanWith(4, "<Setting><volume value=\"20\"/></Setting>"),
+         "the library never reads <Setting> in <device_data>; did you mean \"setting\"?",
+         LintCode::kUnknownElement},
+        {"a setting given twice",
+         cleanWith(4, "<setting><volume value=\"20\"/><volume value=\"30\"/></setting>"),
+         "setting <volume> is given again (first at 4:10): the host gets both lines, "
+         "\"volume=20\" and \"volume=30\"",
+         LintCode::kDuplicateSetting},
+        {"white space at a value's start",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><crossover value=\" 120\"/></tuning-cp>"
+                   "</profile>"),
+         "the value of \"value\", \" 120\", starts with white space: the host gets the value as "
+         "written, white space and all",
+         LintCode::kWhiteSpaceAroundValue},
+        {"white space at a criterion's end",
+         cleanWith(5, "<endpoint type=\"spk\" operating_mode=\"stereo \" brand=\"B\" model=\"M\">"),
+         "the operating_mode \"stereo \" ends with white space: criteria are compared exactly, so "
+         "a host that asks for \"stereo\" does not select this",
+         LintCode::kWhiteSpaceAroundValue},
+        {"an entry's own value beside its children",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><eq preset=\"low\"><f value=\"80\"/></eq>"
+                   "</tuning-cp></profile>"),
+         "entry <eq> has children, which give its value: its own preset \"low\" never reaches "
+         "the host",
+         LintCode::kIgnoredEntryValue},
+        {"a block in other case", cleanWith(6, "<profile type=\"music\"><tuning-VLLDP/></profile>"),
+         "<tuning-VLLDP> differs only in case from <tuning-vlldp>: names are compared exactly, "
+         "so the library never reads it; did you mean \"tuning-vlldp\"?",
+         LintCode::kCaseMismatch},
+        {"an endpoint value in other case",
+         cleanWith(7,
+                   "</endpoint>\n<endpoint type=\"spk\" operating_mode=\"St\" brand=\"B\" "
+                   "model=\"N\"/>"),
+         "the endpoint operating_mode \"St\" differs only in case from \"st\" at 5:22: criteria "
+         "are compared exactly, so a host that asks for \"st\" does not select this; did you "
+         "mean \"st\"?",
+         LintCode::kCaseMismatch},
+        {"a declaration's subset ends early",
+         "<!DOCTYPE device_data [ <!ENTITY a \"b\"> ]>\n" + cleanWith(),
+         "the declaration ends at the first \">\" inside its internal subset (1:39), not at "
+         "1:42; the rest is passed over, which changes nothing for a host",
+         LintCode::kDeclarationSubset},
         {"CDATA in content before the close tag",
          "<device_data><setting><![CDATA[x]]></setting></device_data>",
          "problem parsing; the CDATA section at 1:23 is followed by </setting>: inside an element "

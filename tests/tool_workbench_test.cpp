@@ -297,4 +297,27 @@ TEST(ToolInfoCommand, JsonHoldsWhatTheTextShows) {
     EXPECT_EQ(usage.status, 64);
 }
 
+// --json before the command is --json after it, for every command that takes it.
+TEST(ToolJson, MayComeBeforeTheCommand) {
+    ScratchDir dir;
+    const std::string path = dir.write("tuning.xml", testing_tool::readBytes(SONALITH_EXAMPLE));
+    for (const std::vector<std::string>& command :
+         std::vector<std::vector<std::string>>{{"info", path},
+                                               {"check", path},
+                                               {"lint", path},
+                                               {"diff", path, path},
+                                               {"dump", path}}) {
+        SCOPED_TRACE(command[0]);
+        std::vector<std::string> before{"--json"}, after = command;
+        before.insert(before.end(), command.begin(), command.end());
+        after.insert(after.begin() + 1, "--json");
+        const ToolRun first = runTool(dir, before);
+        const ToolRun second = runTool(dir, after);
+        EXPECT_EQ(first.status, second.status);
+        EXPECT_EQ(first.err, "");
+        EXPECT_EQ(first.out, second.out);
+        EXPECT_FALSE(json::parse(first.out).is_discarded());
+    }
+}
+
 }  // namespace

@@ -49,9 +49,14 @@ class Reader {
 
     CommandLine read() {
         CommandLine line;
-        if (arguments_.empty())
+        // --json may come before the command as well as after it.
+        std::size_t start = 0;
+        bool json = false;
+        for (; start < arguments_.size() && arguments_[start] == "--json"; ++start)
+            json = true;
+        if (start == arguments_.size())
             throw UsageError("no command given");
-        const std::string& first = arguments_[0];
+        const std::string& first = arguments_[start];
         if (isHelp(first) || first == "help") {
             line.action = CommandLine::Action::kHelp;
             return line;
@@ -64,18 +69,18 @@ class Reader {
         line.command = commandNamed(first);
         const CommandRow& command = *line.command;
         Invocation& invocation = line.invocation;
+        if (json)
+            useJson(command, invocation);
         std::array<bool, kTuningOptions.size()> given{};
         bool optionsEnded = false;
-        for (next_ = 1; next_ < arguments_.size(); ++next_) {
+        for (next_ = start + 1; next_ < arguments_.size(); ++next_) {
             const std::string& argument = arguments_[next_];
             if (!optionsEnded && isHelp(argument))
                 return CommandLine();
             if (!optionsEnded && argument == "--") {
                 optionsEnded = true;
             } else if (!optionsEnded && argument == "--json") {
-                if (!command.json)
-                    throw UsageError("option '--json' belongs to " + jsonCommands());
-                invocation.json = true;
+                useJson(command, invocation);
             } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
                 readOption(argument, command, invocation, given);
             } else if (!invocation.files.empty() && command.files == FileCount::kAtMostOne) {
@@ -97,6 +102,12 @@ class Reader {
     }
 
   private:
+    static void useJson(const CommandRow& command, Invocation& invocation) {
+        if (!command.json)
+            throw UsageError("option '--json' belongs to " + jsonCommands());
+        invocation.json = true;
+    }
+
     static const CommandRow* commandNamed(const std::string& name) {
         if (const CommandRow* row = findCommand(name))
             return row;

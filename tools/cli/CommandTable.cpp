@@ -24,7 +24,8 @@ constexpr std::array<CommandRow, 7> kTable{{
     {"check", "check [FILE...]",
      "\"ok\", or FILE:LINE:COLUMN: and the reader's message, at the\n"
      "byte where reading stopped (LINE and COLUMN count from 1,\n"
-     "COLUMN in bytes), and a line with a hint for common causes",
+     "COLUMN in bytes; a line ends at LF, CR LF or CR), and a\n"
+     "line with a hint for common causes",
      FileCount::kAny, true, false, runCheck},
     {"lint", "lint [FILE...]",
      "what parses but is lost, unreachable or fails at the host:\n"

@@ -34,7 +34,7 @@ std::string commandLines() {
 }  // namespace
 
 std::string helpText() {
-    std::string text = R"(Usage: sonalith COMMAND [FILE...] [OPTIONS]
+    std::string text = R"(Usage: sonalith [--json] COMMAND [FILE...] [OPTIONS]
        sonalith --help | --version
 
 Shows what a host program receives from a Sonalith tuning file. Without FILE,
@@ -46,7 +46,7 @@ Commands:
     text += R"(
 Options take their value as the next argument or after "=". "--" ends the
 options, for a FILE whose name starts with "-". --json (info, check, lint, diff,
-dump) writes one JSON document instead; bytes that are not UTF-8 become U+FFFD
+dump; before or after the command) writes one JSON document instead; bytes that are not UTF-8 become U+FFFD
 and are counted in its "replaced_bytes".
 
 Output: settings and tuning write the library's text byte for byte: lines end

@@ -1,10 +1,13 @@
 // sonalith dump: everything a host can receive from the file, each text byte
 // for byte as the library returns it.
 #include "Commands.h"
+#include "ConstantTable.h"
 #include "DumpReport.h"
 #include "FileFailures.h"
 #include "HostCalls.h"
 #include "HostView.h"
+#include "RenderWalk.h"
+#include "TextSinks.h"
 #include "WriteReport.h"
 
 namespace Sonalith::Tool {
@@ -19,14 +22,21 @@ int runDump(const Invocation& invocation) {
     report.header = headerValues(source, root);
     if (const Text settings{ParseSettings(handle.get())})
         report.settings = std::string(settings.get());
+    // Each text made by the library's renderer over its own buffer, as
+    // ParseTuningData makes it, on one constant table for the whole file and
+    // with the profile the host view's index selected: a ParseTuningData call
+    // per profile builds the table and searches the endpoints each time, which
+    // made dump quadratic in the file.
+    const ConstantTable table = constantsOf(root);
     for (const HostProfile& profile : viewAsHost(root).profiles) {
-        const TuningQuery& q = profile.criteria;
-        const Text text(ParseTuningData(handle.get(), q.endpointType.c_str(),
-                                        q.operatingMode.c_str(), q.brand.c_str(), q.model.c_str(),
-                                        q.profileType.c_str()));
-        DumpedProfile dumped{q, std::nullopt, std::string()};
+        DumpedProfile dumped{profile.criteria, std::nullopt, std::string()};
+        std::optional<OutputBuffer> text;
+        if (profile.blocks) {
+            const Vesk::XmlElement& selected = *profile.selection->profile;
+            text = renderText([&](auto& sink) { return renderProfile(selected, table, sink); });
+        }
         if (text)
-            dumped.text = std::string(text.get());
+            dumped.text = std::string(text->text());  // as a host reads it: up to the NUL
         else
             dumped.why = profile.whyNull.empty() ? "ParseTuningData gives null" : profile.whyNull;
         report.profiles.push_back(std::move(dumped));

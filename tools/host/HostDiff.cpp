@@ -1,7 +1,9 @@
 #include "HostDiff.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <string_view>
 
 #include "HostView.h"
 
@@ -16,6 +18,84 @@ using Key = std::array<std::string, 5>;
 Key keyOf(const TuningQuery& q) {
     return {q.endpointType, q.operatingMode, q.brand, q.model, q.profileType};
 }
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// The entries of two lists matched by key: name and occurrence of the name
+// ("volume", then "volume #2"). Found by sorting each list's keys and walking
+// the two side by side: no node per entry, which on lists of a hundred
+// thousand settings made a hashed or ordered map the most of diff's time.
+class Matching {
+  public:
+    std::vector<std::size_t> newOf;  // for each old entry, the new one of its key, or kNone
+    std::vector<std::size_t> oldOf;  // for each new entry, the old one of its key, or kNone
+
+    Matching(const std::vector<HostEntry>& a, const std::vector<HostEntry>& b)
+        : newOf(a.size(), kNone),
+          oldOf(b.size(), kNone),
+          oldCount_(a.size()),
+          newCount_(b.size()),
+          oldNames_(&a),
+          newNames_(&b) {
+        const std::vector<Key> oldKeys = keys(a, oldCount_);
+        const std::vector<Key> newKeys = keys(b, newCount_);
+        for (std::size_t i = 0, j = 0; i < oldKeys.size() && j < newKeys.size();) {
+            const int order = compare(oldKeys[i], newKeys[j]);
+            if (order < 0) {
+                ++i;
+            } else if (order > 0) {
+                ++j;
+            } else {
+                newOf[oldKeys[i].index] = newKeys[j].index;
+                oldOf[newKeys[j].index] = oldKeys[i].index;
+                ++i, ++j;
+            }
+        }
+    }
+
+    std::string oldKey(std::size_t i) const { return keyText((*oldNames_)[i].name, oldCount_[i]); }
+    std::string newKey(std::size_t j) const { return keyText((*newNames_)[j].name, newCount_[j]); }
+
+  private:
+    struct Key {
+        std::string_view name;
+        std::size_t occurrence;  // from 1
+        std::size_t index;       // in its list
+    };
+
+    // Sorted by name and occurrence; occurrences[index] gets each one's.
+    static std::vector<Key> keys(const std::vector<HostEntry>& entries,
+                                 std::vector<std::size_t>& occurrences) {
+        std::vector<Key> keys(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            keys[i] = {entries[i].name, 0, i};
+        std::sort(keys.begin(), keys.end(), [](const Key& x, const Key& y) {
+            const int order = x.name.compare(y.name);
+            return order < 0 || (order == 0 && x.index < y.index);
+        });
+        for (std::size_t k = 0; k < keys.size(); ++k) {
+            keys[k].occurrence =
+                k > 0 && keys[k - 1].name == keys[k].name ? keys[k - 1].occurrence + 1 : 1;
+            occurrences[keys[k].index] = keys[k].occurrence;
+        }
+        return keys;
+    }
+
+    static int compare(const Key& x, const Key& y) {
+        const int order = x.name.compare(y.name);
+        if (order != 0)
+            return order;
+        return x.occurrence < y.occurrence ? -1 : x.occurrence > y.occurrence ? 1 : 0;
+    }
+
+    static std::string keyText(const std::string& name, std::size_t occurrence) {
+        return occurrence == 1 ? name : name + " #" + std::to_string(occurrence);
+    }
+
+    std::vector<std::size_t> oldCount_, newCount_;  // each entry's occurrence of its name
+    const std::vector<HostEntry>* oldNames_;
+    const std::vector<HostEntry>* newNames_;
+};
 
 class Comparison {
   public:
@@ -34,46 +114,39 @@ class Comparison {
         list.push_back(std::move(d));
     }
 
-    // Entries keyed by name and occurrence; the same keys in another order
-    // give one "order" difference.
+    // Entries keyed by name and occurrence; the keys that both lists hold, in
+    // another order in one than in the other, give one "order" difference,
+    // whatever else differs.
     void entries(const std::vector<HostEntry>& a, const std::vector<HostEntry>& b,
                  const Difference& where, const char* subject) {
-        const auto keyed = [](const std::vector<HostEntry>& entries) {
-            std::vector<std::pair<std::string, const HostEntry*>> keys;
-            std::map<std::string, int> seen;
-            for (const HostEntry& entry : entries) {
-                const int n = ++seen[entry.name];
-                keys.emplace_back(n == 1 ? entry.name : entry.name + " #" + std::to_string(n),
-                                  &entry);
-            }
-            return keys;
-        };
-        const auto oldKeys = keyed(a);
-        const auto newKeys = keyed(b);
-        std::map<std::string, const HostEntry*> oldByKey(oldKeys.begin(), oldKeys.end());
-        std::map<std::string, const HostEntry*> newByKey(newKeys.begin(), newKeys.end());
-        const std::size_t before = list.size();
-        for (const auto& [key, entry] : oldKeys) {
-            const auto found = newByKey.find(key);
-            if (found == newByKey.end())
-                add(where, Change::kRemoved, subject, key, entry->value, std::nullopt);
-            else if (found->second->value != entry->value)
-                add(where, Change::kChanged, subject, key, entry->value, found->second->value);
+        const Matching match(a, b);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const std::size_t j = match.newOf[i];
+            if (j == kNone)
+                add(where, Change::kRemoved, subject, match.oldKey(i), a[i].value, std::nullopt);
+            else if (b[j].value != a[i].value)
+                add(where, Change::kChanged, subject, match.oldKey(i), a[i].value, b[j].value);
         }
-        for (const auto& [key, entry] : newKeys) {
-            if (!oldByKey.count(key))
-                add(where, Change::kAdded, subject, key, std::nullopt, entry->value);
-        }
-        if (list.size() == before) {
-            bool sameOrder = true;
-            for (std::size_t i = 0; i < oldKeys.size(); ++i)
-                sameOrder = sameOrder && oldKeys[i].first == newKeys[i].first;
-            if (!sameOrder) {
-                Difference d = where;
-                d.change = Change::kChanged;
-                d.subject = "order";
-                list.push_back(std::move(d));
+        // The common keys in the new order: the same order when their places
+        // in the old list rise.
+        bool sameOrder = true;
+        std::size_t last = 0;
+        bool first = true;
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            const std::size_t i = match.oldOf[j];
+            if (i == kNone) {
+                add(where, Change::kAdded, subject, match.newKey(j), std::nullopt, b[j].value);
+                continue;
             }
+            sameOrder = sameOrder && (first || i > last);
+            last = i;
+            first = false;
+        }
+        if (!sameOrder) {
+            Difference d = where;
+            d.change = Change::kChanged;
+            d.subject = "order";
+            list.push_back(std::move(d));
         }
     }
 

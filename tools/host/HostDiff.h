@@ -19,7 +19,8 @@ struct Difference {
     enum class Change { kAdded, kRemoved, kChanged };
     Change change;
     // "format version", "brand", "model", "frequency", "settings", "setting",
-    // "profile", "block", "entry" or "order" (the same entries in another order).
+    // "profile", "block", "entry" or "order" (the entries both files hold, in
+    // another order).
     std::string subject;
     std::optional<TuningQuery> profile;  // profile, block, entry, and order in a block
     std::string block;                   // block, entry, and order in a block

@@ -4,6 +4,9 @@
 // LintReading.cpp: what the reading passed over, from its notes, and what the
 // tree keeps as written. LintTuning.cpp: what a host gets from the tree, by
 // the library's rules; those find nothing when the root is not device_data.
+// LintValues.cpp: values the host gets other than their author likely meant
+// (a setting twice, white space at the ends, an entry's own value beside its
+// children). LintCase.cpp: names and values that differ only in case.
 #pragma once
 
 #include "FindingSink.h"
@@ -35,5 +38,10 @@ void checkConstantWithoutValue(const LintFacts& facts, FindingSink& sink);
 void checkConstantRedefined(const LintFacts& facts, FindingSink& sink);
 void checkLineBreakInValue(const LintFacts& facts, FindingSink& sink);
 void checkNulInValue(const LintFacts& facts, FindingSink& sink);
+void checkDuplicateSetting(const LintFacts& facts, FindingSink& sink);
+void checkWhiteSpaceAroundValue(const LintFacts& facts, FindingSink& sink);
+void checkIgnoredEntryValue(const LintFacts& facts, FindingSink& sink);
+void checkCaseMismatch(const LintFacts& facts, FindingSink& sink);
+void checkDeclarationSubset(const LintFacts& facts, FindingSink& sink);
 
 }  // namespace Sonalith::Tool

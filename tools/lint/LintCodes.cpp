@@ -61,6 +61,20 @@ constexpr std::array<LintCodeInfo, kLintCodeCount> kTable{{
      "a value the host receives holds CR or LF: it breaks the text's lines", checkLineBreakInValue},
     {LintCode::kNulInValue, "nul-in-value", Severity::kWarning,
      "a value holds a NUL byte: the host's value ends there", checkNulInValue},
+    {LintCode::kDuplicateSetting, "duplicate-setting", Severity::kWarning,
+     "a setting name given twice: the host gets both lines", checkDuplicateSetting},
+    {LintCode::kWhiteSpaceAroundValue, "white-space-around-value", Severity::kWarning,
+     "a value, preset or criterion that starts or ends in white space: kept as written",
+     checkWhiteSpaceAroundValue},
+    {LintCode::kIgnoredEntryValue, "ignored-entry-value", Severity::kWarning,
+     "an entry with children has a value or preset of its own: the host never sees it",
+     checkIgnoredEntryValue},
+    {LintCode::kCaseMismatch, "case-mismatch", Severity::kWarning,
+     "a block name, or an endpoint or profile value, unlike another only in case",
+     checkCaseMismatch},
+    {LintCode::kDeclarationSubset, "declaration-subset", Severity::kNote,
+     "a declaration's internal subset ended at a '>' inside it: nothing changes for a host",
+     checkDeclarationSubset},
 }};
 
 constexpr bool inCodeOrder() {

@@ -42,6 +42,11 @@ enum class LintCode {
     kConstantRedefined,
     kLineBreakInValue,
     kNulInValue,
+    kDuplicateSetting,
+    kWhiteSpaceAroundValue,
+    kIgnoredEntryValue,
+    kCaseMismatch,
+    kDeclarationSubset,
 };
 
 struct LintFacts;
@@ -60,7 +65,7 @@ struct LintCodeInfo {
     LintCheck check;
 };
 
-constexpr std::size_t kLintCodeCount = static_cast<std::size_t>(LintCode::kNulInValue) + 1;
+constexpr std::size_t kLintCodeCount = static_cast<std::size_t>(LintCode::kDeclarationSubset) + 1;
 
 // Every code, in the order of LintCode. Adding a code: a value of LintCode,
 // its row in LintCodes.cpp, its check (LintChecks.h) and its line in the

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ByteClasses.h"
+#include "ByteSet.h"
 #include "Document.h"
 #include "LintChecks.h"
 #include "ShownText.h"
 #include "SkippedItems.h"
+#include "TagName.h"
 
 namespace Sonalith::Tool {
 
@@ -17,7 +18,7 @@ using Vesk::XmlAttribute;
 using Vesk::XmlElement;
 
 std::string_view trimmedEnd(std::string_view text) {
-    while (!text.empty() && isSpace(text.back()))
+    while (!text.empty() && Vesk::Bytes::kSpace.contains(text.back()))
         text.remove_suffix(1);
     return text;
 }
@@ -40,7 +41,7 @@ std::string_view firstReference(std::string_view text) {
                 ++i;
         } else {
             first = i;
-            if (i < text.size() && startsName(text[i])) {
+            if (i < text.size() && Vesk::Bytes::kNameStart.contains(text[i])) {
                 ++i;
                 while (is([](unsigned char c) {
                     return std::isalnum(c) || c == '.' || c == '_' || c == ':' || c == '-' ||
@@ -95,12 +96,64 @@ bool inEarlyItem(const LintFacts& facts, std::size_t at) {
 
 }  // namespace
 
+namespace {
+
+// The stored attribute of d's element whose quoted value ends at the quote
+// just before d's name (`value='it's'`: the apostrophe ended it), or null.
+const XmlAttribute* endedByQuote(const LintFacts& facts, const DroppedName& d) {
+    if (d.name == 0 || (facts.bytes[d.name - 1] != '\'' && facts.bytes[d.name - 1] != '"'))
+        return nullptr;
+    for (const XmlAttribute& attribute : d.element->attributes()) {
+        const std::size_t open =
+            facts.bytes.find_first_of("'\"", facts.offset(attribute) + attribute.name().size());
+        if (open != std::string_view::npos && facts.bytes[open] == facts.bytes[d.name - 1] &&
+            open + 1 + attribute.value().size() == d.name - 1)
+            return &attribute;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 // A name without a quoted value; one written name=value without quotes comes
-// as two, the name and then its value read as a name of its own.
+// as two, the name and then its value read as a name of its own. A quote
+// inside a value quoted with the same quote ends the value there, and what
+// follows it comes as names: one finding says so.
 void checkUnquotedAttribute(const LintFacts& facts, FindingSink& sink) {
     const std::vector<DroppedName>& dropped = facts.reading.dropped;
     for (std::size_t i = 0; i < dropped.size(); ++i) {
         const DroppedName& d = dropped[i];
+        if (const XmlAttribute* ended = endedByQuote(facts, d)) {
+            const char quote = facts.bytes[d.name - 1];
+            // The names read one after another from there, up to the last that
+            // holds the quote: the value's own closing quote.
+            const auto holdsQuote = [&](std::size_t k) {
+                return span(facts, dropped[k].name, dropped[k].nameEnd).find(quote) !=
+                       std::string_view::npos;
+            };
+            std::size_t last = i;
+            for (std::size_t k = i; k + 1 < dropped.size() && dropped[k + 1].element == d.element &&
+                                    dropped[k + 1].name == dropped[k].next;) {
+                if (holdsQuote(++k))
+                    last = k;
+            }
+            const std::size_t close = holdsQuote(last)
+                                          ? facts.bytes.rfind(quote, dropped[last].nameEnd - 1)
+                                          : dropped[last].nameEnd;
+            const std::string meant =
+                std::string(ended->value()) + quote + std::string(span(facts, d.name, close));
+            const char other = quote == '\'' ? '"' : '\'';
+            sink.add(d.name, std::string(quote == '\'' ? "an apostrophe" : "a quote") +
+                                 " ends the value of " + quoted(ended->name()) + " in " +
+                                 angled(d.element->name()) + " at " + facts.lines.text(d.name - 1) +
+                                 ": the host gets " + quoted(ended->value()) +
+                                 " and what follows, " +
+                                 quoted(span(facts, d.name, dropped[last].nameEnd)) +
+                                 ", is dropped; write " + shown(ended->name()) + "=" + other +
+                                 shown(meant) + other);
+            i = last;
+            continue;
+        }
         const std::string_view name = span(facts, d.name, d.nameEnd);
         const bool equals = span(facts, d.nameEnd, d.next).find('=') != std::string_view::npos;
         std::string_view value;
@@ -139,9 +192,34 @@ void checkCdata(const LintFacts& facts, FindingSink& sink) {
     }
 }
 
+namespace {
+
+// A declaration ended early at a '>' of its internal subset, with no element
+// coming back from the rest of the subset: the rest is passed over as any
+// bytes after a skipped item are, which changes nothing for a host.
+bool subsetEndedHarmlessly(const LintFacts& facts, const SkippedItem& item) {
+    if (!endsEarly(facts.bytes, item) || itemKind(facts.bytes, item) != ItemKind::kDeclaration)
+        return false;
+    const std::optional<std::size_t> end = ownEnd(facts.bytes, item);
+    return end && elementsBetween(facts, item.gt, *end).empty();
+}
+
+}  // namespace
+
+void checkDeclarationSubset(const LintFacts& facts, FindingSink& sink) {
+    for (const SkippedItem& item : facts.reading.items) {
+        if (!subsetEndedHarmlessly(facts, item))
+            continue;
+        sink.add(item.lt, "the declaration ends at the first \">\" inside its internal subset (" +
+                              facts.lines.text(item.gt) + "), not at " +
+                              facts.lines.text(*ownEnd(facts.bytes, item)) +
+                              "; the rest is passed over, which changes nothing for a host");
+    }
+}
+
 void checkEarlyEnd(const LintFacts& facts, FindingSink& sink) {
     for (const SkippedItem& item : facts.reading.items) {
-        if (!endsEarly(facts.bytes, item))
+        if (!endsEarly(facts.bytes, item) || subsetEndedHarmlessly(facts, item))
             continue;
         const std::optional<std::size_t> end = ownEnd(facts.bytes, item);
         std::string message = std::string("the ") + itemKindName(itemKind(facts.bytes, item)) +
@@ -193,7 +271,7 @@ void checkContentAfterRoot(const LintFacts& facts, FindingSink& sink) {
     const std::string_view bytes = facts.bytes;
     std::size_t at = *facts.reading.rest;
     for (;;) {
-        while (at < bytes.size() && isSpace(bytes[at]))
+        while (at < bytes.size() && Vesk::Bytes::kSpace.contains(bytes[at]))
             ++at;
         const std::string_view rest = bytes.substr(at);
         std::size_t end = std::string_view::npos;
@@ -207,13 +285,14 @@ void checkContentAfterRoot(const LintFacts& facts, FindingSink& sink) {
     }
     if (at >= bytes.size())
         return;
-    if (bytes[at] == '<' && at + 1 < bytes.size() && startsName(bytes[at + 1])) {
+    if (bytes[at] == '<' && at + 1 < bytes.size() &&
+        Vesk::Bytes::kNameStart.contains(bytes[at + 1])) {
         sink.add(at, "element " + angled(tagNameAt(bytes, at)) +
                          " after the root's close tag is ignored: the reader stops at the root's "
                          "end");
         return;
     }
-    const std::size_t lineEnd = std::min(bytes.find('\n', at), bytes.size());
+    const std::size_t lineEnd = std::min(bytes.find_first_of("\r\n", at), bytes.size());
     sink.add(at, "text " + quoted(trimmedEnd(span(facts, at, lineEnd))) +
                      " after the root's close tag is ignored: the reader stops at the root's end");
 }

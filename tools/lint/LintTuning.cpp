@@ -105,7 +105,8 @@ void checkUnknownBlock(const LintFacts& facts, FindingSink& sink) {
         return;
     for (const XmlElement* profile : facts.host->profiles) {
         for (const XmlElement& child : profile->children()) {
-            if (!isOneOf(child.name(), kBlocks))
+            // A block name unlike a known one only in case is a case-mismatch.
+            if (!isOneOf(child.name(), kBlocks) && caseVariantOf(child.name(), kBlocks).empty())
                 sink.add(facts.offset(child), "the library never reads " + angled(child.name()) +
                                                   " in <profile>: only <tuning-cp> and "
                                                   "<tuning-vlldp> reach the host" +
@@ -229,6 +230,35 @@ void checkEntryWithoutValue(const LintFacts& facts, FindingSink& sink) {
     }
 }
 
+namespace {
+
+// Where a constant named name stands that the table does not hold under that
+// name: "; <low> at 4:40 is skipped: ..."; empty when there is none.
+std::string skippedConstant(const LintFacts& facts, std::string_view name) {
+    for (const ConstantDefinition& definition : facts.host->constants) {
+        const XmlElement& element = *definition.element;
+        if (element.name() != name)
+            continue;
+        const std::string where = "; the constant " + angled(name) + " at " + facts.place(element);
+        if (!definition.attribute)
+            return where + " is skipped: it has none of target, gain, fs_48000";
+        if (definition.key != name)
+            return where + " is skipped under its name: by its fs_48000 it gives \"frequency\"";
+    }
+    const XmlElement* first = facts.root.findChild("constant");
+    for (const XmlElement& section : facts.root.children()) {
+        if (&section == first || section.name() != "constant")
+            continue;
+        if (const XmlElement* element = section.findChild(name))
+            return "; the constant " + angled(name) + " at " + facts.place(*element) +
+                   " is skipped: it stands in a second <constant>, at " + facts.place(section) +
+                   ", which is never read";
+    }
+    return std::string();
+}
+
+}  // namespace
+
 void checkMissingConstant(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
@@ -237,11 +267,14 @@ void checkMissingConstant(const LintFacts& facts, FindingSink& sink) {
         if (attributes.empty() || attributes[0].name() != "preset")
             continue;
         const XmlAttribute& preset = attributes[0];
-        if (!findConstant(facts.host->table, preset.value()))
-            sink.add(facts.offset(preset),
-                     "preset " + quoted(preset.value()) +
-                         " names no constant: ParseTuningData gives null for " + entry.label() +
-                         didYouMean(preset.value(), facts.host->constantNames));
+        if (findConstant(facts.host->table, preset.value()))
+            continue;
+        const std::string skipped = skippedConstant(facts, preset.value());
+        sink.add(facts.offset(preset),
+                 "preset " + quoted(preset.value()) +
+                     " names no constant: ParseTuningData gives null for " + entry.label() +
+                     (skipped.empty() ? didYouMean(preset.value(), facts.host->constantNames)
+                                      : skipped));
     }
 }
 

@@ -22,7 +22,24 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
+std::string_view caseVariantOf(std::string_view name, const std::vector<std::string_view>& known) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (std::string_view candidate : known) {
+        if (candidate.size() != name.size() || candidate == name)
+            continue;
+        bool same = true;
+        for (std::size_t i = 0; same && i < name.size(); ++i)
+            same = lower(name[i]) == lower(candidate[i]);
+        if (same)
+            return candidate;
+    }
+    return std::string_view();
+}
+
 std::string didYouMean(std::string_view name, const std::vector<std::string_view>& known) {
+    const std::string_view variant = caseVariantOf(name, known);
+    if (!variant.empty())
+        return "; did you mean " + quoted(variant) + "?";
     std::string_view best;
     std::size_t bestDistance = 3;
     for (std::string_view candidate : known) {

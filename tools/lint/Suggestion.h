@@ -10,9 +10,14 @@ namespace Sonalith::Tool {
 // Bytes to insert, delete or replace to turn a into b.
 std::size_t editDistance(std::string_view a, std::string_view b);
 
-// "; did you mean \"NAME\"?" for the first of the closest names one or two
-// edits from name (and fewer edits than half its length, so that short names
-// do not match everything); empty when there is none.
+// The known name that differs from name only in the case of ASCII letters
+// (tuning-VLLDP: tuning-vlldp), or empty when there is none.
+std::string_view caseVariantOf(std::string_view name, const std::vector<std::string_view>& known);
+
+// "; did you mean \"NAME\"?" for the known name that differs from name only in
+// case, else for the first of the closest names one or two edits from name
+// (and fewer edits than half its length, so that short names do not match
+// everything); empty when there is none.
 std::string didYouMean(std::string_view name, const std::vector<std::string_view>& known);
 
 }  // namespace Sonalith::Tool

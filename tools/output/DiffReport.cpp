@@ -31,7 +31,7 @@ std::string differenceLine(const Difference& d) {
     }
     std::string line = std::string(1, sign) + " " + where;
     if (d.subject == "order")
-        return line + ": the same entries in another order";
+        return line + ": the entries both files hold come in another order";
     if (d.subject == "block")
         return line + (d.change == Change::kAdded ? ": block added" : ": block removed");
     if (d.subject == "profile" || d.subject == "settings") {

@@ -5,6 +5,7 @@
 
 #include "Parser.h"
 #include "Reading.h"
+#include "Selection.h"
 
 namespace Sonalith::Tool {
 
@@ -25,8 +26,13 @@ Document readDocument(const std::string& bytes) {
 }
 
 LineIndex::LineIndex(std::string_view bytes) : size_(bytes.size()), lineStarts_{0} {
-    for (std::size_t i = bytes.find('\n'); i != std::string_view::npos; i = bytes.find('\n', i + 1))
+    for (std::size_t i = bytes.find_first_of("\r\n"); i != std::string_view::npos;
+         i = bytes.find_first_of("\r\n", i + 1)) {
+        // CR LF ends one line, at its LF.
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
         lineStarts_.push_back(i + 1);
+    }
 }
 
 LineIndex::Position LineIndex::at(std::size_t offset) const {
@@ -46,7 +52,7 @@ std::string positionOf(const std::string& bytes, std::size_t offset) {
 }
 
 bool isTuningRoot(const Vesk::XmlElement& root) {
-    return root.name() == "device_data";
+    return isDeviceData(root);
 }
 
 }  // namespace Sonalith::Tool

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ReadObserver.h"
 #include "XmlElement.h"
 
 namespace Sonalith::Tool {
@@ -17,6 +18,9 @@ struct ReadFailure {
     std::string message;            // the reader's own message, whole (NUL bytes too)
     std::optional<std::size_t> at;  // byte offset where the reader stood, if it had begun
     std::string hint;               // a plain hint for the common causes, or empty
+    // What failed, as the reader tells its observer; none when it was not the
+    // reading of the tree (a file too large, memory).
+    std::optional<Vesk::ReadFailure> kind = std::nullopt;
 };
 
 struct Document {
@@ -28,7 +32,8 @@ struct Document {
 Document readDocument(const std::string& bytes);
 
 // LINE and COLUMN of byte offsets, both from 1, the column in bytes; lines end
-// at LF. An offset at the end of the bytes names the place after the last byte.
+// at LF, CR LF or a CR alone, as editors count them. An offset at the end of
+// the bytes names the place after the last byte.
 class LineIndex {
   public:
     explicit LineIndex(std::string_view bytes);

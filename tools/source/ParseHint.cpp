@@ -1,11 +1,15 @@
 #include "ParseHint.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
-#include "ByteClasses.h"
+#include "ByteSet.h"
 #include "Document.h"
 #include "ShownText.h"
 #include "SkippedItems.h"
+#include "TagName.h"
 
 namespace Sonalith::Tool {
 
@@ -63,22 +67,30 @@ class Hints {
         const std::size_t at = *failure.at;
         if (const std::string early = earlyEnded(at); !early.empty())
             return early;
-        const std::string& message = failure.message;
-        if (startsWith(message, "Parse past end of buffer"))
-            return pastEnd();
-        if (message == "problem parsing")
-            return badStart(at);
-        if (startsWith(message, "expecting close tag for ") && !reading_.open.empty()) {
-            const OpenElement& open = reading_.open.back();
-            return openName(open) + " from line " + line(open.lt) +
-                   " is still open here: close it first, or end its start tag with \"/>\"";
-        }
-        if (startsWith(message, "Skipping wrong character") && at > 0) {
-            if (bytes_[at - 1] == '/')
+        if (!failure.kind)
+            return std::string();
+        switch (*failure.kind) {
+            case Vesk::ReadFailure::kTruncated:
+                return pastEnd();
+            case Vesk::ReadFailure::kBadElementStart:
+                return badStart(at);
+            case Vesk::ReadFailure::kItemBeforeCloseTag:
+            case Vesk::ReadFailure::kCdataInContent:
+                return itemBeforeCloseTag(at, *failure.kind == Vesk::ReadFailure::kCdataInContent);
+            case Vesk::ReadFailure::kCloseTagMismatch:
+                if (reading_.open.empty())
+                    return std::string();
+                return openName(reading_.open.back()) + " from line " +
+                       line(reading_.open.back().lt) +
+                       " is still open here: close it first, or end its start tag with \"/>\"";
+            case Vesk::ReadFailure::kBadEmptyTagEnd:
                 return "a \"/\" in a start tag must be followed at once by \">\"";
-            if (bytes_[at - 1] == '?')
+            case Vesk::ReadFailure::kBadInstructionEnd:
                 return "a processing instruction ends at its second \"?\", which must be "
                        "followed by \">\"";
+            case Vesk::ReadFailure::kTooDeep:
+            case Vesk::ReadFailure::kTooLarge:
+                break;
         }
         return std::string();
     }
@@ -122,11 +134,46 @@ class Hints {
         if (gt == std::string_view::npos || gt < reading_.last.at)
             return std::nullopt;
         std::size_t lt = gt + 1;
-        while (lt < bytes_.size() && isSpace(bytes_[lt]))
+        while (lt < bytes_.size() && Vesk::Bytes::kSpace.contains(bytes_[lt]))
             ++lt;
         if (lt >= bytes_.size() || bytes_[lt] != '<')
             return std::nullopt;
         return lt;
+    }
+
+    // What the file holds instead of an element: "only the XML declaration and
+    // a comment", "only 2 comments", or "no element".
+    std::string skippedOnly() const {
+        std::vector<std::pair<std::string, std::size_t>> kinds;  // in order of appearance
+        for (const SkippedItem& item : reading_.items) {
+            const ItemKind kind = itemKind(bytes_, item);
+            const bool declaration =
+                kind == ItemKind::kInstruction && bytes_.substr(item.lt, 5) == "<?xml" &&
+                item.lt + 5 < bytes_.size() && Vesk::Bytes::kSpace.contains(bytes_[item.lt + 5]);
+            const std::string name = declaration ? "XML declaration" : itemKindName(kind);
+            const auto same = std::find_if(kinds.begin(), kinds.end(),
+                                           [&](const auto& k) { return k.first == name; });
+            if (same == kinds.end())
+                kinds.emplace_back(name, 1);
+            else
+                ++same->second;
+        }
+        if (kinds.empty())
+            return "no element";
+        std::string text = "only ";
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            if (i > 0)
+                text += i + 1 == kinds.size() ? " and " : ", ";
+            const auto& [name, count] = kinds[i];
+            if (count > 1)
+                text += std::to_string(count) + " " + name + "s";
+            else if (name == "XML declaration")
+                text += "the " + name;
+            else
+                text +=
+                    (std::string("aeiou").find(name[0]) != std::string::npos ? "an " : "a ") + name;
+        }
+        return text;
     }
 
     std::string pastEnd() const {
@@ -142,7 +189,7 @@ class Hints {
             }
             if (next == '?')
                 return "the processing instruction at " + place(*lt) + " is not closed by \"?>\"";
-            if (startsName(next)) {
+            if (Vesk::Bytes::kNameStart.contains(next)) {
                 const std::string within = inside();
                 return "the file ends inside " + angled(tagNameAt(bytes_, *lt)) + " at " +
                        place(*lt) + (within.empty() ? "" : ", in " + within) +
@@ -151,8 +198,9 @@ class Hints {
             if (next == '/' && !reading_.open.empty())
                 return "the file ends in the close tag of " + inside();
         }
+        // Nothing open and no failure inside a tag: no element began.
         if (reading_.open.empty())
-            return "the file ends before the root element is complete";
+            return "there is no root element: the file holds " + skippedOnly();
         return "the file ends inside " + inside() + " (cut short, or its close tag missing?)";
     }
 
@@ -162,30 +210,29 @@ class Hints {
             return "the file ends right after a \"<\"" + (within.empty() ? "" : ", in " + within);
         }
         const char c = bytes_[at];
-        if (c == '/') {
-            const LastStep& last = reading_.last;
-            if (last.kind == LastStep::kPassed && !reading_.items.empty() &&
-                reading_.items.back().gt + 1 == last.at) {
-                const SkippedItem& item = reading_.items.back();
-                const ItemKind kind = itemKind(bytes_, item);
-                const std::string close = "</" + shown(tagNameAt(bytes_, at - 1)) + ">";
-                std::string hint = std::string("the ") + itemKindName(kind) + " at " +
-                                   place(item.lt) + " is followed by " + close +
-                                   ": inside an element the reader takes a comment, declaration "
-                                   "or processing instruction only before another element";
-                if (kind == ItemKind::kCdata)
-                    return hint +
-                           ", and keeps no CDATA content: put the text in a value "
-                           "attribute";
-                return hint + "; move it above an element, or below " + close;
-            }
+        if (c == '/')
             return "a close tag where an element must start";
-        }
-        if (isSpace(c))
+        if (Vesk::Bytes::kSpace.contains(c))
             return "a \"<\" followed by white space: every \"<\" starts an element, a comment "
                    "or a close tag";
         return "an element name cannot start with " + quoted(std::string_view(&c, 1)) +
                ": it starts with a letter, \"_\", \":\" or a byte of 0x80 or above";
+    }
+
+    // A comment, declaration, processing instruction or CDATA section, the
+    // last item read, right before the close tag at at.
+    std::string itemBeforeCloseTag(std::size_t at, bool cdata) const {
+        if (reading_.items.empty())
+            return std::string();
+        const SkippedItem& item = reading_.items.back();
+        const std::string close = "</" + shown(tagNameAt(bytes_, at - 1)) + ">";
+        const std::string hint = std::string("the ") + itemKindName(itemKind(bytes_, item)) +
+                                 " at " + place(item.lt) + " is followed by " + close +
+                                 ": inside an element the reader takes a comment, declaration "
+                                 "or processing instruction only before another element";
+        if (cdata)
+            return hint + ", and keeps no CDATA content: put the text in a value attribute";
+        return hint + "; move it above an element, or below " + close;
     }
 
     const Reading& reading_;

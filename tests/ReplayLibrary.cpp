@@ -1,0 +1,11 @@
+#include "FuzzTargets.h"
+#include "Replay.h"
+
+namespace SonalithFuzz {
+
+void exerciseKept(const std::uint8_t* data, std::size_t size) {
+    exerciseReader(data, size);
+    exerciseInterface(data, size);
+}
+
+}  // namespace SonalithFuzz

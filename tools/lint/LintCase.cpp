@@ -1,0 +1,85 @@
+// case-mismatch: the library compares names and criteria exactly, so a block
+// named tuning-VLLDP is never read, and an endpoint of operating_mode
+// "Stereo" beside others of "stereo" is selected by no host that asks for
+// "stereo".
+#include <map>
+#include <string>
+
+#include "LintChecks.h"
+#include "ShownText.h"
+#include "Suggestion.h"
+
+namespace Sonalith::Tool {
+
+namespace {
+
+using Vesk::XmlAttribute;
+using Vesk::XmlElement;
+
+std::string lowered(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    return lower;
+}
+
+// The values of one attribute over many elements: each value unlike the
+// first of its spellings, in document order, only in case.
+class Spellings {
+  public:
+    Spellings(const LintFacts& facts, FindingSink& sink, const char* owner)
+        : facts_(facts), sink_(sink), owner_(owner) {}
+
+    void add(const XmlAttribute& attribute) {
+        const auto [first, isNew] = first_.emplace(lowered(attribute.value()), &attribute);
+        const XmlAttribute& earlier = *first->second;
+        if (isNew || earlier.value() == attribute.value())
+            return;
+        sink_.add(facts_.offset(attribute),
+                  "the " + std::string(owner_) + " " + shown(attribute.name()) + " " +
+                      quoted(attribute.value()) + " differs only in case from " +
+                      quoted(earlier.value()) + " at " + facts_.lines.text(facts_.offset(earlier)) +
+                      ": criteria are compared exactly, so a host that asks for " +
+                      quoted(earlier.value()) + " does not select this; did you mean " +
+                      quoted(earlier.value()) + "?");
+    }
+
+  private:
+    const LintFacts& facts_;
+    FindingSink& sink_;
+    const char* owner_;
+    std::map<std::string, const XmlAttribute*> first_;  // by the lowered value
+};
+
+}  // namespace
+
+void checkCaseMismatch(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    const std::vector<std::string_view> blocks = {"tuning-cp", "tuning-vlldp"};
+    for (const XmlElement* profile : facts.host->profiles) {
+        for (const XmlElement& child : profile->children()) {
+            const std::string_view known = caseVariantOf(child.name(), blocks);
+            if (!known.empty())
+                sink.add(facts.offset(child),
+                         angled(child.name()) + " differs only in case from " + angled(known) +
+                             ": names are compared exactly, so the library never reads it; did "
+                             "you mean " +
+                             quoted(known) + "?");
+        }
+    }
+    for (const char* name : {"type", "operating_mode", "brand", "model"}) {
+        Spellings spellings(facts, sink, "endpoint");
+        for (const XmlElement* endpoint : facts.host->endpoints) {
+            if (const XmlAttribute* attribute = endpoint->findAttribute(name))
+                spellings.add(*attribute);
+        }
+    }
+    Spellings types(facts, sink, "profile");
+    for (const XmlElement* profile : facts.host->profiles) {
+        if (const XmlAttribute* type = profile->findAttribute("type"))
+            types.add(*type);
+    }
+}
+
+}  // namespace Sonalith::Tool

@@ -1,0 +1,142 @@
+// The checks of values a host gets other than their author likely meant: a
+// setting given twice, white space at the ends of a value, preset or
+// criterion, and an entry's own value beside the children that give it.
+#include <map>
+#include <set>
+
+#include "ByteSet.h"
+#include "LintChecks.h"
+#include "ShownText.h"
+
+namespace Sonalith::Tool {
+
+namespace {
+
+using Vesk::XmlAttribute;
+using Vesk::XmlElement;
+
+// Space, tab, CR and LF, as the reader skips them.
+bool isSpace(char c) {
+    return Vesk::Bytes::kSpace.contains(c);
+}
+
+// The library copies names and values as C strings: they end at a NUL.
+std::string_view upToNul(std::string_view text) {
+    return text.substr(0, text.find('\0'));
+}
+
+// "starts", "ends", "starts and ends", or null when neither end is white
+// space. A line break in a value the host receives is line-break-in-value's:
+// then only a space or tab counts here.
+const char* whiteSpaceEnds(std::string_view value, bool lineBreaks) {
+    const auto white = [&](char c) { return lineBreaks ? isSpace(c) : c == ' ' || c == '\t'; };
+    const bool starts = !value.empty() && white(value.front());
+    const bool ends = !value.empty() && white(value.back());
+    return starts && ends ? "starts and ends" : starts ? "starts" : ends ? "ends" : nullptr;
+}
+
+std::string trimmed(std::string_view value) {
+    while (!value.empty() && isSpace(value.front()))
+        value.remove_prefix(1);
+    while (!value.empty() && isSpace(value.back()))
+        value.remove_suffix(1);
+    return std::string(value);
+}
+
+}  // namespace
+
+// Settings keep every child in order, so a name given twice reaches the host
+// twice; a host that looks a setting up by name finds only one of the lines.
+void checkDuplicateSetting(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    const XmlElement* setting = facts.root.findChild("setting");
+    if (!setting)
+        return;
+    const auto line = [](const XmlElement& child) {
+        const XmlAttribute* value = child.findAttribute("value");
+        return std::string(upToNul(child.name())) + "=" +
+               std::string(value ? upToNul(value->value()) : std::string_view());
+    };
+    std::map<std::string_view, const XmlElement*> first;  // by the name the host gets
+    for (const XmlElement& child : setting->children()) {
+        const auto [earlier, isFirst] = first.emplace(upToNul(child.name()), &child);
+        if (isFirst)
+            continue;
+        sink.add(facts.offset(child),
+                 "setting " + angled(child.name()) + " is given again (first at " +
+                     facts.place(*earlier->second) + "): the host gets both lines, " +
+                     quoted(line(*earlier->second)) + " and " + quoted(line(child)));
+    }
+}
+
+// The library neither trims values nor criteria: `value=" 120"` gives the host
+// "crossover= 120", `operating_mode="stereo "` is selected by no host that
+// asks for "stereo", `preset="low "` names a constant "low ".
+void checkWhiteSpaceAroundValue(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    std::set<const XmlAttribute*> reported;  // a value reached in two ways: once
+    for (const HostValue& reached : facts.host->values) {
+        const XmlAttribute& attribute = *reached.attribute;
+        const char* ends = whiteSpaceEnds(attribute.value(), reached.criterion);
+        if (!ends || !reported.insert(&attribute).second)
+            continue;
+        const std::string value = quoted(attribute.value());
+        if (reached.criterion) {
+            sink.add(facts.offset(attribute),
+                     "the " + shown(attribute.name()) + " " + value + " " + ends +
+                         " with white space: criteria are compared exactly, so a host that "
+                         "asks for " +
+                         quoted(trimmed(attribute.value())) + " does not select this");
+        } else {
+            sink.add(facts.offset(attribute),
+                     "the value of " + quoted(attribute.name()) + ", " + value + ", " + ends +
+                         " with white space: the host gets " + reached.what +
+                         " as written, white space and all");
+        }
+    }
+    for (const EntryValue& entry : facts.host->entries) {
+        const auto attributes = entry.element->attributes();
+        if (attributes.empty() || attributes[0].name() != "preset")
+            continue;
+        const XmlAttribute& preset = attributes[0];
+        if (const char* ends = whiteSpaceEnds(preset.value(), true))
+            sink.add(facts.offset(preset),
+                     "the preset " + quoted(preset.value()) + " of " + entry.what() + " " + ends +
+                         " with white space: it names the constant " + quoted(preset.value()) +
+                         ", not " + quoted(trimmed(preset.value())));
+    }
+}
+
+// An entry with children gets its value from them ("[name:value]" each); its
+// own value or preset is not read, not even looked up.
+void checkIgnoredEntryValue(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const ProfileChoice& choice : facts.host->choices) {
+        if (!choice.criteria || !choice.selectable())
+            continue;
+        for (const XmlElement& block : choice.candidate.profile->children()) {
+            if (&block != choice.candidate.profile->findChild(block.name()) ||
+                (block.name() != "tuning-cp" && block.name() != "tuning-vlldp"))
+                continue;
+            for (const XmlElement& entry : block.children()) {
+                if (entry.children().empty())
+                    continue;
+                for (const XmlAttribute& attribute : entry.attributes()) {
+                    if (attribute.name() != "value" && attribute.name() != "preset")
+                        continue;
+                    sink.add(facts.offset(attribute),
+                             "entry " + angled(entry.name()) +
+                                 " has children, which give its value: its own " +
+                                 std::string(attribute.name()) + " " + quoted(attribute.value()) +
+                                 " never reaches the host");
+                    break;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace Sonalith::Tool
