@@ -1,7 +1,7 @@
 #include "Features.h"
 #include "Roles.h"
-#include "TuningOptions.h"
 #include "ShownText.h"
+#include "TuningOptions.h"
 
 namespace Sonalith::Lsp {
 
