@@ -54,11 +54,16 @@ class Client {
         errors_ = err[0];
         signal(SIGPIPE, SIG_IGN);
     }
+    // The server ends at the end of its input; a sanitizer's report (a leak
+    // at exit, an error) shows as another status.
     ~Client() {
-        closeInput();
         if (pid_ > 0 && !waited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
+            const int status = exitStatus();
+            EXPECT_TRUE(status == 0 || status == 1) << "the server ended with status " << status;
+            if (status == -1) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, nullptr, 0);
+            }
         }
         close(fromServer_);
         close(errors_);
