@@ -265,6 +265,7 @@ TEST(LspFeatures, CodeActionRows) {
                                                   {{"textDocument", {{"uri", kUri}}},
                                                    {"range", range},
                                                    {"context", {{"diagnostics", Json::array()}}}});
+        ASSERT_TRUE(reply.contains("result")) << reply.dump();
         ASSERT_EQ(reply["result"].size(), 1u) << reply.dump();
         const Json& action = reply["result"][0];
         EXPECT_EQ(action["title"], row.title);

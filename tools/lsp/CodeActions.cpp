@@ -49,8 +49,9 @@ std::optional<std::vector<Edit>> quoteValue(const Analysis& analysis, std::size_
     for (const DroppedSpan& dropped : analysis.map().dropped()) {
         if (dropped.name != at || !dropped.value)
             continue;
-        const std::string_view value = analysis.text().substr(
-            dropped.value->first, dropped.value->second - dropped.value->first);
+        const std::string_view value =
+            std::string_view(analysis.text())
+                .substr(dropped.value->first, dropped.value->second - dropped.value->first);
         const std::string quote = value.find('"') == std::string_view::npos ? "\"" : "'";
         if (value.find(quote) != std::string_view::npos)
             return std::nullopt;
