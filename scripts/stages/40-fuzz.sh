@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$SONALITH_ROOT"
 seconds="${SONALITH_FUZZ_SECONDS:-60}"
-harnesses=(fuzz_reader fuzz_interface)
+harnesses=(fuzz_reader fuzz_interface fuzz_lsp)
 
 probe=$(mktemp -d)
 echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
@@ -27,13 +27,15 @@ mkdir -p "$work"
 
 fuzz() {
     local name=$1
+    local dict=fuzz/xml.dict
+    [ -f "fuzz/$name.dict" ] && dict="fuzz/$name.dict"
     mkdir -p "$work/$name-corpus"
     "build/fuzz/bin/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -dict=fuzz/xml.dict -artifact_prefix="$work/$name-" -print_final_stats=1 \
+        -dict="$dict" -artifact_prefix="$work/$name-" -print_final_stats=1 \
         "$work/$name-corpus" fuzz/corpus >"$work/$name.log" 2>&1
 }
 
-# Both at once when there are two cores for them.
+# All at once when there are two cores for them.
 declare -A status
 if [ "$SONALITH_JOBS" -ge 2 ]; then
     declare -A pids

@@ -2,6 +2,7 @@
 
 #include "Commands.h"
 #include "Session.h"
+#include "sonalith.h"
 
 namespace Sonalith::Tool {
 
@@ -9,7 +10,7 @@ namespace {
 
 // The editor sends the buffers in its messages: no file, no criteria.
 int runLsp(const Invocation&) {
-    return Lsp::serve(0, 1);
+    return Lsp::serve(0, 1, SONALITH_VERSION_STRING);
 }
 
 constexpr std::array<CommandRow, 8> kTable{{

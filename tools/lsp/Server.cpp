@@ -1,7 +1,6 @@
 #include "Server.h"
 
 #include "Features.h"
-#include "sonalith.h"
 
 namespace Sonalith::Lsp {
 
@@ -71,8 +70,12 @@ bool Cancellations::take(const Json& id) {
     return ids_.erase(idKey(id)) > 0;
 }
 
-Server::Server(Sender& sender, Diagnoser& diagnoser, Cancellations& cancellations)
-    : sender_(sender), diagnoser_(diagnoser), cancellations_(cancellations) {}
+Server::Server(Sender& sender, Diagnoser& diagnoser, Cancellations& cancellations,
+               std::string version)
+    : sender_(sender),
+      diagnoser_(diagnoser),
+      cancellations_(cancellations),
+      version_(std::move(version)) {}
 
 void Server::handle(std::string_view body) {
     const Json message = Json::parse(body.begin(), body.end(), nullptr, false);
@@ -223,7 +226,7 @@ Json Server::initialize(const Json& params) {
     }
     initialized_ = true;
     return {{"capabilities", capabilities(encoding_)},
-            {"serverInfo", {{"name", "sonalith"}, {"version", SONALITH_VERSION_STRING}}}};
+            {"serverInfo", {{"name", "sonalith"}, {"version", version_}}}};
 }
 
 std::shared_ptr<const Analysis> Server::analysisOf(const Json& params) {

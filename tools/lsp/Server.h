@@ -57,7 +57,8 @@ class Cancellations {
 
 class Server {
   public:
-    Server(Sender& sender, Diagnoser& diagnoser, Cancellations& cancellations);
+    // version: the tool's, for the client's log.
+    Server(Sender& sender, Diagnoser& diagnoser, Cancellations& cancellations, std::string version);
 
     // One message's body, as framed.
     void handle(std::string_view body);
@@ -78,6 +79,7 @@ class Server {
     Sender& sender_;
     Diagnoser& diagnoser_;
     Cancellations& cancellations_;
+    std::string version_;
     bool initialized_ = false;  // initialize answered
     bool shutdown_ = false;
     bool exited_ = false;

@@ -240,7 +240,7 @@ void readInput(int in, Input& input) {
 
 }  // namespace
 
-int serve(int in, int out) {
+int serve(int in, int out, const std::string& version) {
 #if defined(_WIN32)
     _setmode(in, _O_BINARY);
     _setmode(out, _O_BINARY);
@@ -251,7 +251,7 @@ int serve(int in, int out) {
     int status = 1;
     {
         BackgroundDiagnoser diagnoser(sender);
-        Server server(sender, diagnoser, input->cancellations);
+        Server server(sender, diagnoser, input->cancellations, version);
         std::thread reader([input, in] { readInput(in, *input); });
         while (std::optional<std::string> body = inbox.take()) {
             server.handle(*body);

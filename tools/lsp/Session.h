@@ -5,10 +5,13 @@
 // before it is sent.
 #pragma once
 
+#include <string>
+
 namespace Sonalith::Lsp {
 
 // Serves on file descriptors in and out until exit or the end of the input;
-// returns the exit status (0 after shutdown and exit, 1 otherwise).
-int serve(int in, int out);
+// returns the exit status (0 after shutdown and exit, 1 otherwise). version
+// is the tool's, told to the client.
+int serve(int in, int out, const std::string& version);
 
 }  // namespace Sonalith::Lsp
