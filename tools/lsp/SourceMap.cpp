@@ -35,9 +35,9 @@ class SourceNotes : public Vesk::ReadObserver {
         span.closeLt = span.tagEnd;
         const std::size_t prefix = element.prefix().empty() ? 0 : element.prefix().size() + 1;
         span.nameEnd = span.lt + 1 + prefix + element.name().size();
-        map_.constructs_.emplace(span.lt, span.tagEnd);
+        map_.constructs_.emplace_back(span.lt, span.tagEnd);
         if (text)
-            map_.constructs_.emplace(at(text), at(text) + element.text().size());
+            map_.constructs_.emplace_back(at(text), at(text) + element.text().size());
         if (hasContent)
             open_.push_back(map_.elements_.size());
         map_.elements_.push_back(span);
@@ -52,7 +52,7 @@ class SourceNotes : public Vesk::ReadObserver {
             ++quote;
         span.valueBegin = std::min(quote + 1, size());
         span.valueEnd = std::min(span.valueBegin + attribute.value().size(), size());
-        map_.constructs_.emplace(span.name, std::min(span.valueEnd + 1, size()));
+        map_.constructs_.emplace_back(span.name, std::min(span.valueEnd + 1, size()));
         attributes_.push_back(span);
     }
 
@@ -69,12 +69,12 @@ class SourceNotes : public Vesk::ReadObserver {
             if (end > at(next))
                 span.value = std::make_pair(at(next), end);
         }
-        map_.constructs_.emplace(span.name, span.value ? span.value->second : span.nameEnd);
+        map_.constructs_.emplace_back(span.name, span.value ? span.value->second : span.nameEnd);
         map_.dropped_.push_back(span);
     }
 
     void skippedItem(const char* lt, const char* gt) override {
-        map_.constructs_.emplace(at(lt), std::min(at(gt) + 1, size()));
+        map_.constructs_.emplace_back(at(lt), std::min(at(gt) + 1, size()));
     }
 
     void skippedBytes(const char* begin, const char* end) override {
@@ -84,7 +84,7 @@ class SourceNotes : public Vesk::ReadObserver {
         while (last != begin && isSpace(last[-1]))
             --last;
         if (begin != last)
-            map_.constructs_.emplace(at(begin), at(last));
+            map_.constructs_.emplace_back(at(begin), at(last));
     }
 
     void closeTag(const XmlElement&, const char* lt, const char* end) override {
@@ -96,7 +96,7 @@ class SourceNotes : public Vesk::ReadObserver {
         map_.elements_[open_.back()].end = last;
         map_.elements_[open_.back()].closeLt = at(lt);
         open_.pop_back();
-        map_.constructs_.emplace(at(lt), last);
+        map_.constructs_.emplace_back(at(lt), last);
     }
 
     // Joins the notes to the finished tree; false when they do not pair up.
@@ -110,13 +110,13 @@ class SourceNotes : public Vesk::ReadObserver {
                 return;
             }
             map_.elements_[element].element = &e;
-            map_.elementIndex_.emplace(&e, element++);
+            map_.elementIndex_.emplace_back(&e, element++);
             for (const XmlAttribute& a : e.attributes()) {
                 if (attribute >= attributes_.size()) {
                     paired = false;
                     return;
                 }
-                map_.attributes_.emplace(&a, attributes_[attribute++]);
+                map_.attributes_.emplace_back(&a, attributes_[attribute++]);
             }
             for (const XmlElement& child : e.children())
                 self(child, self);
@@ -143,7 +143,16 @@ SourceMap::SourceMap(std::string_view bytes) : bytes_(bytes) {
     } catch (const std::exception&) {
         root_.reset();
     }
-    if (root_ && !notes.attach(*root_)) {
+    const auto byFirst = [](const auto& a, const auto& b) { return a.first < b.first; };
+    const auto sortByFirst = [&](auto& list) {
+        if (!std::is_sorted(list.begin(), list.end(), byFirst))
+            std::stable_sort(list.begin(), list.end(), byFirst);
+    };
+    sortByFirst(constructs_);
+    if (root_ && notes.attach(*root_)) {
+        sortByFirst(elementIndex_);
+        sortByFirst(attributes_);
+    } else if (root_) {
         // Not expected of the reader; without pairs no construct is found by
         // its element, and nothing wrong is shown.
         elements_.clear();
@@ -156,14 +165,27 @@ SourceMap::SourceMap(std::string_view bytes) : bytes_(bytes) {
     }
 }
 
+namespace {
+
+// The entry of a list sorted by its keys whose key is key, or null.
+template <class List, class Key>
+const typename List::value_type* findIn(const List& list, const Key& key) {
+    const auto found = std::lower_bound(
+        list.begin(), list.end(), key,
+        [](const typename List::value_type& entry, const Key& k) { return entry.first < k; });
+    return found != list.end() && found->first == key ? &*found : nullptr;
+}
+
+}  // namespace
+
 const ElementSpan* SourceMap::span(const XmlElement& element) const {
-    const auto found = elementIndex_.find(&element);
-    return found == elementIndex_.end() ? nullptr : &elements_[found->second];
+    const auto* found = findIn(elementIndex_, &element);
+    return found ? &elements_[found->second] : nullptr;
 }
 
 const AttributeSpan* SourceMap::span(const XmlAttribute& attribute) const {
-    const auto found = attributes_.find(&attribute);
-    return found == attributes_.end() ? nullptr : &found->second;
+    const auto* found = findIn(attributes_, &attribute);
+    return found ? &found->second : nullptr;
 }
 
 const ElementSpan* SourceMap::elementAt(std::size_t offset) const {
@@ -190,8 +212,8 @@ const XmlAttribute* SourceMap::attributeAt(const XmlElement& element, std::size_
 }
 
 std::size_t SourceMap::constructEnd(std::size_t offset) const {
-    const auto found = constructs_.find(offset);
-    if (found != constructs_.end() && found->second > offset)
+    const auto* found = findIn(constructs_, offset);
+    if (found && found->second > offset)
         return found->second;
     return std::min(offset + 1, bytes_.size());
 }

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "XmlElement.h"
@@ -69,11 +69,13 @@ class SourceMap {
     friend class SourceNotes;
     std::string_view bytes_;
     Vesk::XmlElement::Ptr root_;
+    // Sorted vectors rather than hash maps: a 20 MB file holds millions of
+    // constructs, filled in document order and looked up by bisection.
     std::vector<ElementSpan> elements_;  // in document order
-    std::unordered_map<const Vesk::XmlElement*, std::size_t> elementIndex_;
-    std::unordered_map<const Vesk::XmlAttribute*, AttributeSpan> attributes_;
+    std::vector<std::pair<const Vesk::XmlElement*, std::size_t>> elementIndex_;    // by address
+    std::vector<std::pair<const Vesk::XmlAttribute*, AttributeSpan>> attributes_;  // by address
     std::vector<DroppedSpan> dropped_;
-    std::unordered_map<std::size_t, std::size_t> constructs_;  // first byte -> end
+    std::vector<std::pair<std::size_t, std::size_t>> constructs_;  // first byte, end; by first
 };
 
 }  // namespace Sonalith::Lsp
