@@ -16,13 +16,19 @@ std::vector<LintFinding> lintBytes(std::string_view bytes) {
             message += "; " + reading.failure->hint;
         return {{reading.failure->at, LintCode::kParseError, std::move(message)}};
     }
-    LintFindings findings;
-    checkReading(reading, findings);
-    checkTuning(reading, findings);
+    const LintFacts facts(reading);
+    std::vector<LintFinding> findings;
+    for (const LintCodeInfo& row : lintCodes()) {
+        if (!row.check)
+            continue;
+        FindingSink sink(row.code, findings);
+        row.check(facts, sink);
+    }
+    // In document order; at one byte, in the table's order.
     std::stable_sort(
-        findings.list.begin(), findings.list.end(),
+        findings.begin(), findings.end(),
         [](const LintFinding& a, const LintFinding& b) { return a.offset < b.offset; });
-    return std::move(findings.list);
+    return findings;
 }
 
 }  // namespace Sonalith::Tool

@@ -1,29 +1,39 @@
-// The two halves of lint: what the reading passed over (from its notes), and
-// what a host gets from the tree (from the library's rules).
+// The checks of lint, one per code (the rows of LintCodes.cpp): each reads
+// the file's facts and emits only its own code.
+//
+// LintReading.cpp: what the reading passed over, from its notes, and what the
+// tree keeps as written. LintTuning.cpp: what a host gets from the tree, by
+// the library's rules; those find nothing when the root is not device_data.
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "Lint.h"
-#include "Reading.h"
+#include "FindingSink.h"
+#include "LintFacts.h"
 
 namespace Sonalith::Tool {
 
-class LintFindings {
-  public:
-    void add(std::size_t offset, LintCode code, std::string message) {
-        list.push_back({offset, code, std::move(message)});
-    }
-    std::vector<LintFinding> list;
-};
-
-// unquoted-attribute, text-after-child, content-after-root, early-end, cdata,
-// entity-reference, duplicate-attribute.
-void checkReading(const Reading& reading, LintFindings& findings);
-
-// Every other code but parse-error: the root, its sections, the endpoints and
-// profiles, the settings, the constants and the values a host receives.
-void checkTuning(const Reading& reading, LintFindings& findings);
+void checkUnquotedAttribute(const LintFacts& facts, FindingSink& sink);
+void checkTextAfterChild(const LintFacts& facts, FindingSink& sink);
+void checkContentAfterRoot(const LintFacts& facts, FindingSink& sink);
+void checkEarlyEnd(const LintFacts& facts, FindingSink& sink);
+void checkCdata(const LintFacts& facts, FindingSink& sink);
+void checkEntityReference(const LintFacts& facts, FindingSink& sink);
+void checkNotDeviceData(const LintFacts& facts, FindingSink& sink);
+void checkNoFormatVersion(const LintFacts& facts, FindingSink& sink);
+void checkNoBrandModel(const LintFacts& facts, FindingSink& sink);
+void checkNoFrequency(const LintFacts& facts, FindingSink& sink);
+void checkMissingConstant(const LintFacts& facts, FindingSink& sink);
+void checkEndpointMissingAttribute(const LintFacts& facts, FindingSink& sink);
+void checkProfileMissingType(const LintFacts& facts, FindingSink& sink);
+void checkUnreachableProfile(const LintFacts& facts, FindingSink& sink);
+void checkUnknownElement(const LintFacts& facts, FindingSink& sink);
+void checkUnknownBlock(const LintFacts& facts, FindingSink& sink);
+void checkDuplicateSection(const LintFacts& facts, FindingSink& sink);
+void checkDuplicateAttribute(const LintFacts& facts, FindingSink& sink);
+void checkEntryWithoutValue(const LintFacts& facts, FindingSink& sink);
+void checkSettingWithoutValue(const LintFacts& facts, FindingSink& sink);
+void checkConstantWithoutValue(const LintFacts& facts, FindingSink& sink);
+void checkConstantRedefined(const LintFacts& facts, FindingSink& sink);
+void checkLineBreakInValue(const LintFacts& facts, FindingSink& sink);
+void checkNulInValue(const LintFacts& facts, FindingSink& sink);
 
 }  // namespace Sonalith::Tool

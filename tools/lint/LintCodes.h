@@ -1,6 +1,9 @@
-// The codes of lint's findings: stable names that users search for and that
-// scripts match, each with its severity. This table is the one place they are
-// listed; --help prints it and a test holds the README's table to it.
+// The codes of lint's findings as a table: one row per code with its stable
+// name (that users search for and scripts match), its severity, its summary
+// and its check. This table is the one place they are listed; --help prints
+// it and a test holds the README's table to it. Its order is the order of
+// findings that stand at the same byte, and of nothing else: each check reads
+// only the facts computed before any runs (LintFacts.h).
 #pragma once
 
 #include <array>
@@ -41,16 +44,27 @@ enum class LintCode {
     kNulInValue,
 };
 
+struct LintFacts;
+class FindingSink;
+
+// Emits the findings of one code, in any order, through a sink bound to it.
+using LintCheck = void (*)(const LintFacts& facts, FindingSink& sink);
+
 struct LintCodeInfo {
     LintCode code;
     const char* name;
     Severity severity;
     const char* summary;  // one line for --help
+    // Null for parse-error, which a file that does not open gives instead of
+    // any check's findings.
+    LintCheck check;
 };
 
 constexpr std::size_t kLintCodeCount = static_cast<std::size_t>(LintCode::kNulInValue) + 1;
 
-// Every code, in the order of LintCode.
+// Every code, in the order of LintCode. Adding a code: a value of LintCode,
+// its row in LintCodes.cpp, its check (LintChecks.h) and its line in the
+// README's table.
 const std::array<LintCodeInfo, kLintCodeCount>& lintCodes();
 
 const LintCodeInfo& codeInfo(LintCode code);

@@ -1,4 +1,4 @@
-// The findings that need the bytes: what the reader passed over, taken from the
+// The checks that need the bytes: what the reader passed over, taken from the
 // notes of its own reading, and what the tree keeps as written.
 #include <algorithm>
 #include <cctype>
@@ -70,232 +70,191 @@ std::string meaningOf(std::string_view reference) {
     return std::string();
 }
 
-class ReadingChecks {
-  public:
-    ReadingChecks(const Reading& reading, LintFindings& findings)
-        : reading_(reading), bytes_(reading.bytes), lines_(reading.bytes), findings_(findings) {
-        for (const auto& [element, at] : reading.elementAt)
-            elements_.emplace_back(at, element);
-        std::sort(elements_.begin(), elements_.end());
-        for (const SkippedItem& item : reading.items) {
-            if (endsEarly(bytes_, item))
-                early_.push_back({item.gt, ownEnd(bytes_, item).value_or(bytes_.size())});
+// Elements whose '<' lies in (after, before).
+std::vector<ElementPlace> elementsBetween(const LintFacts& facts, std::size_t after,
+                                          std::size_t before) {
+    const auto& elements = facts.elements;
+    const auto first =
+        std::upper_bound(elements.begin(), elements.end(), after,
+                         [](std::size_t at, const ElementPlace& place) { return at < place.lt; });
+    auto last = first;
+    while (last != elements.end() && last->lt < before)
+        ++last;
+    return {first, last};
+}
+
+std::string_view span(const LintFacts& facts, std::size_t begin, std::size_t end) {
+    return facts.bytes.substr(begin, end - begin);
+}
+
+// Inside an item the reader ended early: the early-end finding covers it.
+bool inEarlyItem(const LintFacts& facts, std::size_t at) {
+    return std::any_of(facts.earlyItems.begin(), facts.earlyItems.end(),
+                       [&](const auto& item) { return at > item.first && at <= item.second; });
+}
+
+}  // namespace
+
+// A name without a quoted value; one written name=value without quotes comes
+// as two, the name and then its value read as a name of its own.
+void checkUnquotedAttribute(const LintFacts& facts, FindingSink& sink) {
+    const std::vector<DroppedName>& dropped = facts.reading.dropped;
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        const DroppedName& d = dropped[i];
+        const std::string_view name = span(facts, d.name, d.nameEnd);
+        const bool equals = span(facts, d.nameEnd, d.next).find('=') != std::string_view::npos;
+        std::string_view value;
+        if (equals && i + 1 < dropped.size() && dropped[i + 1].name == d.next &&
+            dropped[i + 1].element == d.element) {
+            value = span(facts, dropped[i + 1].name, dropped[i + 1].nameEnd);
+            ++i;
         }
-    }
-
-    void run() {
-        droppedNames();
-        skippedItems();
-        passedText();
-        afterRoot();
-        tree();
-    }
-
-  private:
-    void add(std::size_t at, LintCode code, std::string message) {
-        findings_.add(at, code, std::move(message));
-    }
-    std::string place(std::size_t at) const { return lines_.text(at); }
-    std::string_view span(std::size_t begin, std::size_t end) const {
-        return bytes_.substr(begin, end - begin);
-    }
-
-    // A name without a quoted value; one written name=value without quotes
-    // comes as two, the name and then its value read as a name of its own.
-    void droppedNames() {
-        const std::vector<DroppedName>& dropped = reading_.dropped;
-        for (std::size_t i = 0; i < dropped.size(); ++i) {
-            const DroppedName& d = dropped[i];
-            const std::string_view name = span(d.name, d.nameEnd);
-            const bool equals = span(d.nameEnd, d.next).find('=') != std::string_view::npos;
-            std::string_view value;
-            if (equals && i + 1 < dropped.size() && dropped[i + 1].name == d.next &&
-                dropped[i + 1].element == d.element) {
-                value = span(dropped[i + 1].name, dropped[i + 1].nameEnd);
-                ++i;
-            }
-            const std::string in = " in " + angled(d.element->name());
-            std::string message;
-            if (name.empty()) {
-                message =
-                    "\"=" + shown(value) + "\" without an attribute name" + in + " is dropped";
-            } else if (!value.empty()) {
-                message = "attribute " + quoted(name) + in + " has an unquoted value, " +
-                          shown(value) + ": it is dropped; write " + shown(name) + "=\"" +
-                          shown(value) + "\"";
-            } else if (equals) {
-                message = "attribute " + quoted(name) + in +
-                          " has no quoted value after \"=\": " + "it is dropped";
-            } else {
-                message = "attribute " + quoted(name) + in + " has no value: it is dropped; " +
-                          "write " + shown(name) + "=\"...\"";
-            }
-            add(d.name, LintCode::kUnquotedAttribute, std::move(message));
+        const std::string in = " in " + angled(d.element->name());
+        std::string message;
+        if (name.empty()) {
+            message = "\"=" + shown(value) + "\" without an attribute name" + in + " is dropped";
+        } else if (!value.empty()) {
+            message = "attribute " + quoted(name) + in + " has an unquoted value, " + shown(value) +
+                      ": it is dropped; write " + shown(name) + "=\"" + shown(value) + "\"";
+        } else if (equals) {
+            message = "attribute " + quoted(name) + in +
+                      " has no quoted value after \"=\": " + "it is dropped";
+        } else {
+            message = "attribute " + quoted(name) + in + " has no value: it is dropped; " +
+                      "write " + shown(name) + "=\"...\"";
         }
+        sink.add(d.name, std::move(message));
     }
+}
 
-    // Elements whose '<' lies in (after, before).
-    std::vector<std::pair<std::size_t, const XmlElement*>> elementsBetween(
-        std::size_t after, std::size_t before) const {
-        const auto first = std::upper_bound(
-            elements_.begin(), elements_.end(), after,
-            [](std::size_t at, const auto& element) { return at < element.first; });
-        auto last = first;
-        while (last != elements_.end() && last->first < before)
-            ++last;
-        return {first, last};
+void checkCdata(const LintFacts& facts, FindingSink& sink) {
+    for (const SkippedItem& item : facts.reading.items) {
+        if (itemKind(facts.bytes, item) != ItemKind::kCdata)
+            continue;
+        const std::optional<std::size_t> end = ownEnd(facts.bytes, item);
+        const std::size_t contentEnd = end ? *end - 2 : item.gt;
+        sink.add(item.lt, "a CDATA section is skipped like a comment: its content " +
+                              quoted(span(facts, item.lt + 9, std::max(contentEnd, item.lt + 9))) +
+                              " is not kept");
     }
+}
 
-    void skippedItems() {
-        for (const SkippedItem& item : reading_.items) {
-            const ItemKind kind = itemKind(bytes_, item);
-            if (kind == ItemKind::kCdata) {
-                const std::optional<std::size_t> end = ownEnd(bytes_, item);
-                const std::size_t contentEnd = end ? *end - 2 : item.gt;
-                add(item.lt, LintCode::kCdata,
-                    "a CDATA section is skipped like a comment: its content " +
-                        quoted(span(item.lt + 9, std::max(contentEnd, item.lt + 9))) +
-                        " is not kept");
-            }
-            if (endsEarly(bytes_, item))
-                earlyEnd(item, kind);
-        }
-    }
-
-    void earlyEnd(const SkippedItem& item, ItemKind kind) {
-        const std::optional<std::size_t> end = ownEnd(bytes_, item);
-        std::string message = std::string("the ") + itemKindName(kind) +
-                              " ends at the first \">\" inside it (" + place(item.gt) + ")";
+void checkEarlyEnd(const LintFacts& facts, FindingSink& sink) {
+    for (const SkippedItem& item : facts.reading.items) {
+        if (!endsEarly(facts.bytes, item))
+            continue;
+        const std::optional<std::size_t> end = ownEnd(facts.bytes, item);
+        std::string message = std::string("the ") + itemKindName(itemKind(facts.bytes, item)) +
+                              " ends at the first \">\" inside it (" + facts.lines.text(item.gt) +
+                              ")";
         if (!end) {
-            add(item.lt, LintCode::kEarlyEnd,
-                message + ", as it has no end of its own; the reader reads on from there");
-            return;
+            sink.add(item.lt,
+                     message + ", as it has no end of its own; the reader reads on from there");
+            continue;
         }
-        const auto revived = elementsBetween(item.gt, *end);
+        const auto revived = elementsBetween(facts, item.gt, *end);
         if (revived.empty()) {
-            add(item.lt, LintCode::kEarlyEnd,
-                message + ", not at " + place(*end) + "; the rest is passed over as text");
-            return;
+            sink.add(item.lt, message + ", not at " + facts.lines.text(*end) +
+                                  "; the rest is passed over as text");
+            continue;
         }
-        message += ", not at " + place(*end) + ", and the reader reads on: ";
+        message += ", not at " + facts.lines.text(*end) + ", and the reader reads on: ";
         const std::size_t named = std::min<std::size_t>(revived.size(), 3);
         for (std::size_t i = 0; i < named; ++i) {
             if (i > 0)
                 message += i + 1 == named && revived.size() == named ? " and " : ", ";
-            message += angled(revived[i].second->name()) + " at " + place(revived[i].first);
+            message +=
+                angled(revived[i].element->name()) + " at " + facts.lines.text(revived[i].lt);
         }
         if (revived.size() > named)
             message += " and " + std::to_string(revived.size() - named) + " more";
         message += revived.size() == 1 ? " comes back as an element" : " come back as elements";
-        add(item.lt, LintCode::kEarlyEnd, std::move(message));
+        sink.add(item.lt, std::move(message));
     }
+}
 
-    // Inside an item the reader ended early: the early-end finding covers it.
-    bool inEarlyItem(std::size_t at) const {
-        return std::any_of(early_.begin(), early_.end(),
-                           [&](const auto& item) { return at > item.first && at <= item.second; });
+void checkTextAfterChild(const LintFacts& facts, FindingSink& sink) {
+    for (const PassedText& text : facts.reading.passed) {
+        if (inEarlyItem(facts, text.begin))
+            continue;
+        const std::string after =
+            text.afterItem ? "a comment or other skipped item" : "its first child";
+        sink.add(text.begin, "text " + quoted(trimmedEnd(span(facts, text.begin, text.end))) +
+                                 " in " + angled(text.parent->name()) + " after " + after +
+                                 " is not kept: an element keeps only the text before its first "
+                                 "child");
     }
+}
 
-    void passedText() {
-        for (const PassedText& text : reading_.passed) {
-            if (inEarlyItem(text.begin))
-                continue;
-            const std::string after =
-                text.afterItem ? "a comment or other skipped item" : "its first child";
-            add(text.begin, LintCode::kTextAfterChild,
-                "text " + quoted(trimmedEnd(span(text.begin, text.end))) + " in " +
-                    angled(text.parent->name()) + " after " + after +
-                    " is not kept: an element keeps only the text before its first child");
+// What follows the root's end, past white space and comments.
+void checkContentAfterRoot(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.reading.rest)
+        return;
+    const std::string_view bytes = facts.bytes;
+    std::size_t at = *facts.reading.rest;
+    for (;;) {
+        while (at < bytes.size() && isSpace(bytes[at]))
+            ++at;
+        const std::string_view rest = bytes.substr(at);
+        std::size_t end = std::string_view::npos;
+        if (rest.substr(0, 4) == "<!--")
+            end = rest.find("-->", 4);
+        else if (rest.substr(0, 2) == "<?")
+            end = rest.find("?>", 2);
+        if (end == std::string_view::npos)
+            break;
+        at += end + (rest[1] == '!' ? 3 : 2);
+    }
+    if (at >= bytes.size())
+        return;
+    if (bytes[at] == '<' && at + 1 < bytes.size() && startsName(bytes[at + 1])) {
+        sink.add(at, "element " + angled(tagNameAt(bytes, at)) +
+                         " after the root's close tag is ignored: the reader stops at the root's "
+                         "end");
+        return;
+    }
+    const std::size_t lineEnd = std::min(bytes.find('\n', at), bytes.size());
+    sink.add(at, "text " + quoted(trimmedEnd(span(facts, at, lineEnd))) +
+                     " after the root's close tag is ignored: the reader stops at the root's end");
+}
+
+// In an element's text and in attribute values, which the host gets as
+// written.
+void checkEntityReference(const LintFacts& facts, FindingSink& sink) {
+    for (const ElementPlace& place : facts.elements) {
+        const XmlElement* element = place.element;
+        for (const XmlAttribute& attribute : element->attributes()) {
+            const std::string_view reference = firstReference(attribute.value());
+            if (!reference.empty())
+                sink.add(facts.offset(attribute),
+                         quoted(reference) + " in the value of " + quoted(attribute.name()) +
+                             " is passed on as written" + meaningOf(reference));
         }
+        if (element->text().empty())
+            continue;
+        const std::string_view reference = firstReference(element->text());
+        if (!reference.empty())
+            sink.add(place.text, quoted(reference) + " in the text of " + angled(element->name()) +
+                                     " is kept as written" + meaningOf(reference));
     }
+}
 
-    // What follows the root's end, past white space and comments.
-    void afterRoot() {
-        if (!reading_.rest)
-            return;
-        std::size_t at = *reading_.rest;
-        for (;;) {
-            while (at < bytes_.size() && isSpace(bytes_[at]))
-                ++at;
-            const std::string_view rest = bytes_.substr(at);
-            std::size_t end = std::string_view::npos;
-            if (rest.substr(0, 4) == "<!--")
-                end = rest.find("-->", 4);
-            else if (rest.substr(0, 2) == "<?")
-                end = rest.find("?>", 2);
-            if (end == std::string_view::npos)
-                break;
-            at += end + (rest[1] == '!' ? 3 : 2);
-        }
-        if (at >= bytes_.size())
-            return;
-        if (bytes_[at] == '<' && at + 1 < bytes_.size() && startsName(bytes_[at + 1])) {
-            add(at, LintCode::kContentAfterRoot,
-                "element " + angled(tagNameAt(bytes_, at)) +
-                    " after the root's close tag is ignored: the reader stops at the root's end");
-            return;
-        }
-        const std::size_t lineEnd = std::min(bytes_.find('\n', at), bytes_.size());
-        add(at, LintCode::kContentAfterRoot,
-            "text " + quoted(trimmedEnd(span(at, lineEnd))) +
-                " after the root's close tag is ignored: the reader stops at the root's end");
-    }
-
-    void tree() {
-        std::vector<const XmlElement*> pending{reading_.root.get()};
-        while (!pending.empty()) {
-            const XmlElement& element = *pending.back();
-            pending.pop_back();
-            attributesOf(element);
-            if (!element.text().empty()) {
-                const std::string_view reference = firstReference(element.text());
-                if (!reference.empty())
-                    add(reading_.textAt.at(&element), LintCode::kEntityReference,
-                        quoted(reference) + " in the text of " + angled(element.name()) +
-                            " is kept as written" + meaningOf(reference));
-            }
-            // Children go on the stack last first, so that they come out in order.
-            const std::size_t from = pending.size();
-            for (const XmlElement& child : element.children())
-                pending.push_back(&child);
-            std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(from), pending.end());
-        }
-    }
-
-    void attributesOf(const XmlElement& element) {
-        const auto attributes = element.attributes();
-        for (std::size_t i = 0; i < attributes.size(); ++i) {
-            const XmlAttribute& attribute = attributes[i];
-            for (std::size_t j = 0; j < i; ++j) {
-                if (attributes[j].name() == attribute.name()) {
-                    add(reading_.offset(attribute), LintCode::kDuplicateAttribute,
-                        "a second attribute " + quoted(attribute.name()) + " in " +
-                            angled(element.name()) + " is never read: the first one, " +
-                            quoted(attributes[j].value()) + ", counts");
+void checkDuplicateAttribute(const LintFacts& facts, FindingSink& sink) {
+    for (const ElementPlace& place : facts.elements) {
+        const XmlElement* element = place.element;
+        const auto attributes = element->attributes();
+        for (auto later = attributes.begin(); later != attributes.end(); ++later) {
+            for (auto first = attributes.begin(); first != later; ++first) {
+                if (first->name() == later->name()) {
+                    sink.add(facts.offset(*later), "a second attribute " + quoted(later->name()) +
+                                                       " in " + angled(element->name()) +
+                                                       " is never read: the first one, " +
+                                                       quoted(first->value()) + ", counts");
                     break;
                 }
             }
-            const std::string_view reference = firstReference(attribute.value());
-            if (!reference.empty())
-                add(reading_.offset(attribute), LintCode::kEntityReference,
-                    quoted(reference) + " in the value of " + quoted(attribute.name()) +
-                        " is passed on as written" + meaningOf(reference));
         }
     }
-
-    const Reading& reading_;
-    std::string_view bytes_;
-    LineIndex lines_;
-    LintFindings& findings_;
-    std::vector<std::pair<std::size_t, const XmlElement*>> elements_;  // by offset
-    std::vector<std::pair<std::size_t, std::size_t>>
-        early_;  // after the '>' it ended at, to its own end
-};
-
-}  // namespace
-
-void checkReading(const Reading& reading, LintFindings& findings) {
-    ReadingChecks(reading, findings).run();
 }
 
 }  // namespace Sonalith::Tool

@@ -1,14 +1,12 @@
-// The findings about what a host gets: the root and its sections, endpoints
-// and profiles as ParseTuningData selects them, the entries of the profiles a
+// The checks of what a host gets: the root and its sections, endpoints and
+// profiles as ParseTuningData selects them, the entries of the profiles a
 // host can select, the settings, the constants, and the values the host
-// receives. Positions come from the reading's notes.
+// receives. Each finds nothing when the root is not device_data, but
+// not-device-data itself.
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "Constants.h"
-#include "Document.h"
-#include "HostView.h"
 #include "LintChecks.h"
 #include "ShownText.h"
 #include "Suggestion.h"
@@ -28,353 +26,333 @@ bool hasLineBreak(std::string_view text) {
     return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
-class TuningChecks {
-  public:
-    TuningChecks(const Reading& reading, LintFindings& findings)
-        : reading_(reading),
-          root_(*reading.root),
-          lines_(reading.bytes),
-          findings_(findings),
-          table_(constantsOf(root_)) {}
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : separator) + part;
+    return text;
+}
 
-    void run() {
-        if (!isTuningRoot(root_)) {
-            add(root_, LintCode::kNotDeviceData,
-                "the root element is " + angled(root_.name()) +
-                    ", not <device_data>: ParseSettings and ParseTuningData give null and the "
-                    "header queries write nothing");
-            return;
-        }
-        sections();
-        formatVersion();
-        endpoints();
-        profiles();
-        settings();
-        constants();
-    }
+const std::vector<std::string_view> kSections = {"xml_version", "endpoint", "setting", "constant"};
+const std::vector<std::string_view> kBlocks = {"tuning-cp", "tuning-vlldp"};
 
-  private:
-    void add(const XmlElement& element, LintCode code, std::string message) {
-        findings_.add(reading_.offset(element), code, std::move(message));
-    }
-    void add(const XmlAttribute& attribute, LintCode code, std::string message) {
-        findings_.add(reading_.offset(attribute), code, std::move(message));
-    }
-    std::string place(const XmlElement& element) const {
-        return lines_.text(reading_.offset(element));
-    }
+bool isOneOf(std::string_view name, const std::vector<std::string_view>& names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
-    // A value the host receives: a NUL ends it there, CR or LF breaks lines.
-    void received(const XmlAttribute& attribute, const std::string& what) {
-        const std::string_view value = attribute.value();
-        if (hasNul(value) && nulReported_.insert(&attribute).second) {
-            add(attribute, LintCode::kNulInValue,
-                "the value of " + quoted(attribute.name()) + " holds a NUL byte: the host gets " +
-                    what + " only up to it, " + quoted(value.substr(0, value.find('\0'))));
-        }
-        if (hasLineBreak(value)) {
-            add(attribute, LintCode::kLineBreakInValue,
-                "the value of " + quoted(attribute.name()) + " holds a line break: " + what +
-                    " that the host gets spans lines, and breaks the lines of its text");
-        }
+// The second and later children of parent that share a name of names, each
+// with the first of its name.
+template <class Emit>
+void forEachRepeated(const XmlElement& parent, const std::vector<std::string_view>& names,
+                     Emit emit) {
+    std::set<std::string_view> seen;
+    for (const XmlElement& child : parent.children()) {
+        if (isOneOf(child.name(), names) && !seen.insert(child.name()).second)
+            emit(child, *parent.findChild(child.name()));
     }
+}
 
-    // A value a host passes back as a criterion, which ends at a NUL.
-    void criterion(const XmlAttribute& attribute, bool required) {
-        if (!hasNul(attribute.value()) || !nulReported_.insert(&attribute).second)
-            return;
-        add(attribute, LintCode::kNulInValue,
-            "the value of " + quoted(attribute.name()) +
-                " holds a NUL byte, where a host's criterion ends: " +
-                (required ? std::string("no call selects this")
-                          : "a host selects this only by leaving " + std::string(attribute.name()) +
-                                " empty"));
+}  // namespace
+
+void checkNotDeviceData(const LintFacts& facts, FindingSink& sink) {
+    if (facts.host)
+        return;
+    sink.add(facts.offset(facts.root),
+             "the root element is " + angled(facts.root.name()) +
+                 ", not <device_data>: ParseSettings and ParseTuningData give null and the "
+                 "header queries write nothing");
+}
+
+void checkUnknownElement(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const XmlElement& child : facts.root.children()) {
+        if (!isOneOf(child.name(), kSections))
+            sink.add(facts.offset(child), "the library never reads " + angled(child.name()) +
+                                              " in <device_data>" +
+                                              didYouMean(child.name(), kSections));
     }
-
-    void sections() {
-        static const std::vector<std::string_view> kRead = {"xml_version", "endpoint", "setting",
-                                                            "constant"};
-        std::set<std::string_view> seen;
-        for (const XmlElement& child : root_.children()) {
-            const std::string_view name = child.name();
-            if (std::find(kRead.begin(), kRead.end(), name) == kRead.end()) {
-                add(child, LintCode::kUnknownElement,
-                    "the library never reads " + angled(name) + " in <device_data>" +
-                        didYouMean(name, kRead));
-            } else if (name != "endpoint" && !seen.insert(name).second) {
-                add(child, LintCode::kDuplicateSection,
-                    "a second " + angled(name) + " in <device_data> is never read: the first, at " +
-                        place(*root_.findChild(name)) + ", counts");
-            }
+    for (const XmlElement* endpoint : facts.host->endpoints) {
+        for (const XmlElement& child : endpoint->children()) {
+            if (child.name() != "profile")
+                sink.add(facts.offset(child), "the library never reads " + angled(child.name()) +
+                                                  " in <endpoint>" +
+                                                  didYouMean(child.name(), {"profile"}));
         }
     }
+}
 
-    void formatVersion() {
-        const XmlElement* version = root_.findChild("xml_version");
-        if (!version) {
-            add(root_, LintCode::kNoFormatVersion,
-                "no <xml_version> in <device_data>: GetFormatVersion writes nothing");
-            return;
-        }
-        const XmlAttribute* value = version->findAttribute("value");
-        if (!value) {
-            std::string message = "<xml_version> has no value: GetFormatVersion writes nothing";
-            if (!version->text().empty())
-                message += "; its text " + quoted(version->text()) +
-                           " is not read, write value=\"" + shown(version->text()) + "\"";
-            add(*version, LintCode::kNoFormatVersion, std::move(message));
-            return;
-        }
-        received(*value, "the format version");
+void checkDuplicateSection(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    const std::vector<std::string_view> once = {"xml_version", "setting", "constant"};
+    forEachRepeated(facts.root, once, [&](const XmlElement& child, const XmlElement& first) {
+        sink.add(facts.offset(child), "a second " + angled(child.name()) +
+                                          " in <device_data> is never read: the first, at " +
+                                          facts.place(first) + ", counts");
+    });
+    for (const XmlElement* profile : facts.host->profiles) {
+        forEachRepeated(*profile, kBlocks, [&](const XmlElement& child, const XmlElement& first) {
+            sink.add(facts.offset(child), "a second " + angled(child.name()) +
+                                              " in <profile> is never read: the first, at " +
+                                              facts.place(first) + ", counts");
+        });
     }
+}
 
-    void endpoints() {
-        const XmlElement* first = root_.findChild("endpoint");
-        if (!first) {
-            add(root_, LintCode::kNoBrandModel,
-                "no <endpoint> in <device_data>: GetBrandAndModel writes nothing and no "
-                "ParseTuningData call finds a profile");
+void checkUnknownBlock(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const XmlElement* profile : facts.host->profiles) {
+        for (const XmlElement& child : profile->children()) {
+            if (!isOneOf(child.name(), kBlocks))
+                sink.add(facts.offset(child), "the library never reads " + angled(child.name()) +
+                                                  " in <profile>: only <tuning-cp> and "
+                                                  "<tuning-vlldp> reach the host" +
+                                                  didYouMean(child.name(), kBlocks));
+        }
+    }
+}
+
+void checkNoFormatVersion(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    const XmlElement* version = facts.root.findChild("xml_version");
+    if (!version) {
+        sink.add(facts.offset(facts.root),
+                 "no <xml_version> in <device_data>: GetFormatVersion writes nothing");
+        return;
+    }
+    if (version->findAttribute("value"))
+        return;
+    std::string message = "<xml_version> has no value: GetFormatVersion writes nothing";
+    if (!version->text().empty())
+        message += "; its text " + quoted(version->text()) + " is not read, write value=\"" +
+                   shown(version->text()) + "\"";
+    sink.add(facts.offset(*version), std::move(message));
+}
+
+void checkNoBrandModel(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    if (facts.host->endpoints.empty()) {
+        sink.add(facts.offset(facts.root),
+                 "no <endpoint> in <device_data>: GetBrandAndModel writes nothing and no "
+                 "ParseTuningData call finds a profile");
+        return;
+    }
+    const XmlElement& first = *facts.host->endpoints.front();
+    std::vector<std::string> missing;
+    for (const char* name : {"brand", "model"}) {
+        if (!first.findAttribute(name))
+            missing.emplace_back(name);
+    }
+    if (!missing.empty())
+        sink.add(facts.offset(first), "the first <endpoint> has no " + joined(missing, " and no ") +
+                                          ": GetBrandAndModel writes nothing into the " +
+                                          joined(missing, " and ") +
+                                          (missing.size() == 1 ? " buffer" : " buffers"));
+}
+
+void checkEndpointMissingAttribute(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const XmlElement* endpoint : facts.host->endpoints) {
+        std::vector<std::string> missing;
+        for (const char* name : {"type", "operating_mode", "brand", "model"}) {
+            if (!endpoint->findAttribute(name))
+                missing.emplace_back(name);
+        }
+        if (!missing.empty())
+            sink.add(facts.offset(*endpoint),
+                     "<endpoint> without " + joined(missing, " and ") +
+                         ": no call selects it, not even with empty criteria");
+    }
+}
+
+void checkProfileMissingType(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const XmlElement* profile : facts.host->profiles) {
+        if (!profile->findAttribute("type"))
+            sink.add(facts.offset(*profile), "<profile> without type: no call selects it");
+    }
+}
+
+void checkUnreachableProfile(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const ProfileChoice& choice : facts.host->choices) {
+        // Missing attributes and NUL bytes are reported as such.
+        if (!choice.criteria || choice.selectable())
+            continue;
+        const XmlElement& profile = *choice.candidate.profile;
+        const Selection& selected = *choice.selected;
+        if (selected.endpoint == choice.candidate.endpoint) {
+            sink.add(facts.offset(profile),
+                     "an earlier <profile> of type " + quoted(choice.criteria->profileType) +
+                         " in this <endpoint>, at " + facts.place(*selected.profile) +
+                         ", is always selected: this one never is");
         } else {
-            std::vector<std::string> missing;
-            for (const char* name : {"brand", "model"}) {
-                if (const XmlAttribute* value = first->findAttribute(name))
-                    received(*value, std::string("the ") + name);
-                else
-                    missing.emplace_back(name);
-            }
-            if (!missing.empty())
-                add(*first, LintCode::kNoBrandModel,
-                    "the first <endpoint> has no " + joined(missing, " and no ") +
-                        ": GetBrandAndModel writes nothing into the " + joined(missing, " and ") +
-                        (missing.size() == 1 ? " buffer" : " buffers"));
-        }
-        for (const XmlElement& endpoint : root_.children()) {
-            if (endpoint.name() != "endpoint")
-                continue;
-            std::vector<std::string> missing;
-            for (const char* name : {"type", "operating_mode", "brand", "model"}) {
-                if (const XmlAttribute* value = endpoint.findAttribute(name))
-                    criterion(*value, name == std::string_view("type"));
-                else
-                    missing.emplace_back(name);
-            }
-            if (!missing.empty())
-                add(endpoint, LintCode::kEndpointMissingAttribute,
-                    "<endpoint> without " + joined(missing, " and ") +
-                        ": no call selects it, not even with empty criteria");
-            for (const XmlElement& child : endpoint.children()) {
-                if (child.name() != "profile")
-                    add(child, LintCode::kUnknownElement,
-                        "the library never reads " + angled(child.name()) + " in <endpoint>" +
-                            didYouMean(child.name(), {"profile"}));
-                else
-                    profileShape(child);
-            }
+            sink.add(facts.offset(profile),
+                     "the criteria of this profile, " + profileLabel(*choice.criteria) +
+                         ", select the one at " + facts.place(*selected.profile) +
+                         " (in the <endpoint> at " + facts.place(*selected.endpoint) +
+                         ") first: this one is never selected");
         }
     }
+}
 
-    void profileShape(const XmlElement& profile) {
-        if (const XmlAttribute* type = profile.findAttribute("type"))
-            criterion(*type, true);
-        else
-            add(profile, LintCode::kProfileMissingType,
-                "<profile> without type: no call selects it");
-        static const std::vector<std::string_view> kBlocks = {"tuning-cp", "tuning-vlldp"};
-        std::set<std::string_view> seen;
-        for (const XmlElement& child : profile.children()) {
-            const std::string_view name = child.name();
-            if (std::find(kBlocks.begin(), kBlocks.end(), name) == kBlocks.end()) {
-                add(child, LintCode::kUnknownBlock,
-                    "the library never reads " + angled(name) + " in <profile>: only " +
-                        "<tuning-cp> and <tuning-vlldp> reach the host" +
-                        didYouMean(name, kBlocks));
-            } else if (!seen.insert(name).second) {
-                add(child, LintCode::kDuplicateSection,
-                    "a second " + angled(name) + " in <profile> is never read: the first, at " +
-                        place(*profile.findChild(name)) + ", counts");
-            }
-        }
-    }
-
-    void profiles() {
-        for (const ProfileChoice& choice : profileChoices(root_)) {
-            if (!choice.criteria)
-                continue;  // missing attributes and NUL bytes are reported as such
-            const XmlElement& profile = *choice.candidate.profile;
-            if (choice.selectable()) {
-                entries(profile, profileLabel(*choice.criteria));
-                continue;
-            }
-            const Selection& selected = *choice.selected;
-            if (selected.endpoint == choice.candidate.endpoint) {
-                add(profile, LintCode::kUnreachableProfile,
-                    "an earlier <profile> of type " + quoted(choice.criteria->profileType) +
-                        " in this <endpoint>, at " + place(*selected.profile) +
-                        ", is always selected: this one never is");
-            } else {
-                add(profile, LintCode::kUnreachableProfile,
-                    "the criteria of this profile, " + profileLabel(*choice.criteria) +
-                        ", select the one at " + place(*selected.profile) +
-                        " (in the <endpoint> at " + place(*selected.endpoint) +
-                        ") first: this one is never selected");
-            }
-        }
-    }
-
-    void entries(const XmlElement& profile, const std::string& label) {
-        for (const char* blockName : {"tuning-cp", "tuning-vlldp"}) {
-            const XmlElement* block = profile.findChild(blockName);
-            if (!block)
-                continue;
-            for (const XmlElement& entry : block->children()) {
-                if (entry.children().empty()) {
-                    value(entry, "entry " + angled(entry.name()), shown(entry.name()) + "=", label);
-                    continue;
-                }
-                for (const XmlElement& item : entry.children())
-                    value(item, "sub-entry " + angled(item.name()) + " of " + angled(entry.name()),
-                          "[" + shown(item.name()) + ":]", label);
-            }
-        }
-    }
-
-    // An entry's or sub-entry's value, by its first attribute.
-    void value(const XmlElement& element, const std::string& what, const std::string& empty,
-               const std::string& label) {
-        const auto attributes = element.attributes();
+// An entry's or sub-entry's value is its first attribute: value or preset.
+void checkEntryWithoutValue(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const EntryValue& entry : facts.host->entries) {
+        const auto attributes = entry.element->attributes();
         if (attributes.empty()) {
-            add(element, LintCode::kEntryWithoutValue,
-                what + " has no attribute: the host gets " + quoted(empty));
-            return;
+            sink.add(facts.offset(*entry.element),
+                     entry.what() + " has no attribute: the host gets " + quoted(entry.empty()));
+            continue;
         }
         const XmlAttribute& first = attributes[0];
-        if (first.name() == "value") {
-            received(first, "the value");
-            return;
-        }
-        if (first.name() == "preset") {
-            if (!findConstant(table_, first.value())) {
-                add(first, LintCode::kMissingConstant,
-                    "preset " + quoted(first.value()) +
-                        " names no constant: ParseTuningData gives null for " + label +
-                        didYouMean(first.value(), constantNames()));
-            } else {
-                used_.emplace(first.value());
-            }
-            return;
-        }
-        std::string message = what + " starts with attribute " + quoted(first.name()) +
-                              ", not value or preset: the host gets " + quoted(empty);
+        if (first.name() == "value" || first.name() == "preset")
+            continue;
+        std::string message = entry.what() + " starts with attribute " + quoted(first.name()) +
+                              ", not value or preset: the host gets " + quoted(entry.empty());
         for (const XmlAttribute& later : attributes) {
             if (later.name() == "value" || later.name() == "preset") {
                 message += "; put " + std::string(later.name()) + " first";
                 break;
             }
         }
-        add(element, LintCode::kEntryWithoutValue, std::move(message));
+        sink.add(facts.offset(*entry.element), std::move(message));
     }
+}
 
-    void settings() {
-        const XmlElement* setting = root_.findChild("setting");
-        if (!setting)
-            return;
-        for (const XmlElement& child : setting->children()) {
-            if (const XmlAttribute* value = child.findAttribute("value")) {
-                received(*value, "the setting");
-                continue;
-            }
-            std::string message = "setting " + angled(child.name()) +
-                                  " has no value: the host gets " +
-                                  quoted(std::string(child.name()) + "=");
-            for (const XmlAttribute& attribute : child.attributes()) {
-                const std::string suggestion = didYouMean(attribute.name(), {"value"});
-                if (!suggestion.empty()) {
-                    message += "; " + quoted(attribute.name()) + suggestion.substr(1);
-                    break;
-                }
-            }
-            add(child, LintCode::kSettingWithoutValue, std::move(message));
-        }
+void checkMissingConstant(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const EntryValue& entry : facts.host->entries) {
+        const auto attributes = entry.element->attributes();
+        if (attributes.empty() || attributes[0].name() != "preset")
+            continue;
+        const XmlAttribute& preset = attributes[0];
+        if (!findConstant(facts.host->table, preset.value()))
+            sink.add(facts.offset(preset),
+                     "preset " + quoted(preset.value()) +
+                         " names no constant: ParseTuningData gives null for " + entry.label() +
+                         didYouMean(preset.value(), facts.host->constantNames));
     }
+}
 
-    void constants() {
-        const std::vector<ConstantDefinition> definitions = constantDefinitions(root_);
-        // The definition that counts for each key: the last one.
-        std::map<std::string, const XmlAttribute*> last;
-        for (const ConstantDefinition& definition : definitions) {
-            if (definition.attribute)
-                last[definition.key] = definition.attribute;
-        }
-        std::map<std::string, const XmlElement*> defined;  // key: its first definition
-        for (const ConstantDefinition& definition : definitions) {
-            const XmlElement& element = *definition.element;
-            if (!definition.attribute) {
-                add(element, LintCode::kConstantWithoutValue,
-                    "constant " + angled(element.name()) +
-                        " has none of target, gain, fs_48000: it is skipped");
-                continue;
-            }
-            // Its value reaches a host when it counts and the frequency line or a
-            // selectable profile's preset takes it.
-            if (last.at(definition.key) == definition.attribute &&
-                (definition.key == "frequency" || used_.count(definition.key)))
-                received(*definition.attribute, "the constant");
-            const auto [earlier, first] = defined.emplace(definition.key, &element);
-            if (!first) {
-                if (definition.key == "frequency")
-                    add(element, LintCode::kConstantRedefined,
-                        "\"frequency\" is given again, by " + angled(element.name()) +
-                            " (first by " + angled(earlier->second->name()) + " at " +
-                            place(*earlier->second) + "): the last one counts");
-                else
-                    add(element, LintCode::kConstantRedefined,
-                        "constant " + quoted(definition.key) + " is defined again (first at " +
-                            place(*earlier->second) + "): the last definition counts");
+void checkSettingWithoutValue(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    const XmlElement* setting = facts.root.findChild("setting");
+    if (!setting)
+        return;
+    for (const XmlElement& child : setting->children()) {
+        if (child.findAttribute("value"))
+            continue;
+        std::string message = "setting " + angled(child.name()) + " has no value: the host gets " +
+                              quoted(std::string(child.name()) + "=");
+        for (const XmlAttribute& attribute : child.attributes()) {
+            const std::string suggestion = didYouMean(attribute.name(), {"value"});
+            if (!suggestion.empty()) {
+                message += "; " + quoted(attribute.name()) + suggestion.substr(1);
+                break;
             }
         }
-        if (findConstant(table_, "frequency"))
-            return;
-        if (const XmlElement* constant = root_.findChild("constant"))
-            add(*constant, LintCode::kNoFrequency,
-                "no child of <constant> has fs_48000 without target or gain: no constant gives "
-                "\"frequency\", so every ParseTuningData gives null");
+        sink.add(facts.offset(child), std::move(message));
+    }
+}
+
+void checkConstantWithoutValue(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const ConstantDefinition& definition : facts.host->constants) {
+        if (!definition.attribute)
+            sink.add(facts.offset(*definition.element),
+                     "constant " + angled(definition.element->name()) +
+                         " has none of target, gain, fs_48000: it is skipped");
+    }
+}
+
+void checkConstantRedefined(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    std::map<std::string_view, const XmlElement*> defined;  // key: its first definition
+    for (const ConstantDefinition& definition : facts.host->constants) {
+        if (!definition.attribute)
+            continue;
+        const XmlElement& element = *definition.element;
+        const auto [earlier, first] = defined.emplace(definition.key, &element);
+        if (first)
+            continue;
+        if (definition.key == "frequency")
+            sink.add(facts.offset(element),
+                     "\"frequency\" is given again, by " + angled(element.name()) + " (first by " +
+                         angled(earlier->second->name()) + " at " + facts.place(*earlier->second) +
+                         "): the last one counts");
         else
-            add(root_, LintCode::kNoFrequency,
-                "no <constant> in <device_data>: no constant gives \"frequency\", so every "
-                "ParseTuningData gives null");
+            sink.add(facts.offset(element),
+                     "constant " + quoted(definition.key) + " is defined again (first at " +
+                         facts.place(*earlier->second) + "): the last definition counts");
     }
+}
 
-    std::vector<std::string_view> constantNames() {
-        if (names_.empty()) {
-            for (const ConstantDefinition& definition : constantDefinitions(root_)) {
-                if (definition.attribute)
-                    names_.push_back(definition.key);
-            }
+void checkNoFrequency(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host || findConstant(facts.host->table, "frequency"))
+        return;
+    if (const XmlElement* constant = facts.root.findChild("constant"))
+        sink.add(facts.offset(*constant),
+                 "no child of <constant> has fs_48000 without target or gain: no constant gives "
+                 "\"frequency\", so every ParseTuningData gives null");
+    else
+        sink.add(facts.offset(facts.root),
+                 "no <constant> in <device_data>: no constant gives \"frequency\", so every "
+                 "ParseTuningData gives null");
+}
+
+// A value the host receives that holds CR or LF breaks the lines of its text.
+void checkLineBreakInValue(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const HostValue& value : facts.host->values) {
+        const XmlAttribute& attribute = *value.attribute;
+        if (!value.criterion && hasLineBreak(attribute.value()))
+            sink.add(facts.offset(attribute),
+                     "the value of " + quoted(attribute.name()) +
+                         " holds a line break: " + value.what +
+                         " that the host gets spans lines, and breaks the lines of its text");
+    }
+}
+
+// A NUL ends a value a host receives, and a criterion a host passes; a value
+// that is both is reported once, as the first.
+void checkNulInValue(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    std::set<const XmlAttribute*> reported;
+    for (const HostValue& value : facts.host->values) {
+        const XmlAttribute& attribute = *value.attribute;
+        const std::string_view text = attribute.value();
+        if (!hasNul(text) || !reported.insert(&attribute).second)
+            continue;
+        if (!value.criterion) {
+            sink.add(facts.offset(attribute), "the value of " + quoted(attribute.name()) +
+                                                  " holds a NUL byte: the host gets " +
+                                                  std::string(value.what) + " only up to it, " +
+                                                  quoted(text.substr(0, text.find('\0'))));
+        } else {
+            sink.add(facts.offset(attribute),
+                     "the value of " + quoted(attribute.name()) +
+                         " holds a NUL byte, where a host's criterion ends: " +
+                         (value.required ? std::string("no call selects this")
+                                         : "a host selects this only by leaving " +
+                                               std::string(attribute.name()) + " empty"));
         }
-        return {names_.begin(), names_.end()};
     }
-
-    static std::string joined(const std::vector<std::string>& parts, const char* separator) {
-        std::string text;
-        for (const std::string& part : parts)
-            text += (text.empty() ? "" : separator) + part;
-        return text;
-    }
-
-    const Reading& reading_;
-    const XmlElement& root_;
-    LineIndex lines_;
-    LintFindings& findings_;
-    const ConstantTable table_;
-    std::set<const XmlAttribute*> nulReported_;
-    std::vector<std::string> names_;
-    std::set<std::string, std::less<>> used_;  // constants that presets take
-};
-
-}  // namespace
-
-void checkTuning(const Reading& reading, LintFindings& findings) {
-    TuningChecks(reading, findings).run();
 }
 
 }  // namespace Sonalith::Tool

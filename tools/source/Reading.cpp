@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <stdexcept>
 
 #include "ByteClasses.h"
 #include "ParseHint.h"
@@ -27,7 +29,7 @@ class Notes : public Vesk::ReadObserver {
     void element(const XmlElement& element, const char* lt, const char* tagEnd, const char* text,
                  bool hasContent) override {
         const std::size_t number = elements_.size();
-        elements_.push_back({at(lt), text ? at(text) : kNone});
+        elements_.push_back({at(lt), text ? at(text) : ElementPlace::kNoText});
         for (DroppedName& name : pending_) {
             reading_.dropped.push_back(name);
             droppedIn_.push_back(number);
@@ -93,17 +95,17 @@ class Notes : public Vesk::ReadObserver {
     void attach(const XmlElement& root) {
         std::vector<const XmlElement*> elements;
         elements.reserve(elements_.size());
+        reading_.elements.reserve(elements_.size());
+        reading_.attributes.reserve(attributes_.size());
         std::size_t attributeNumber = 0;
         std::vector<XmlElement::ChildList::iterator> pending;
         const XmlElement* element = &root;
         while (element) {
             const ElementNote& note = elements_.at(elements.size());
             elements.push_back(element);
-            reading_.elementAt.emplace(element, note.lt);
-            if (note.text != kNone)
-                reading_.textAt.emplace(element, note.text);
+            reading_.elements.push_back({element, note.lt, note.text});
             for (const XmlAttribute& attribute : element->attributes())
-                reading_.attributeAt.emplace(&attribute, attributes_.at(attributeNumber++));
+                reading_.attributes.push_back({&attribute, attributes_.at(attributeNumber++)});
             // Down to the first child, else on to the next sibling of the
             // nearest element that has one.
             if (!element->children().empty()) {
@@ -131,9 +133,8 @@ class Notes : public Vesk::ReadObserver {
 
     // After a failure nothing of the tree is left to point at.
     void forgetTree() {
-        reading_.elementAt.clear();
-        reading_.textAt.clear();
-        reading_.attributeAt.clear();
+        reading_.elements.clear();
+        reading_.attributes.clear();
         reading_.dropped.clear();
         reading_.passed.clear();
         reading_.rest.reset();
@@ -145,7 +146,7 @@ class Notes : public Vesk::ReadObserver {
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     struct ElementNote {
         std::size_t lt;
-        std::size_t text;  // kNone when its text is empty
+        std::size_t text;  // ElementPlace::kNoText when its text is empty
     };
 
     std::size_t at(const char* p) const { return static_cast<std::size_t>(p - base_); }
@@ -168,7 +169,28 @@ class Notes : public Vesk::ReadObserver {
     bool afterItem_ = false;
 };
 
+// The place of what stands at address in places, which are in the order of
+// their addresses.
+template <class Place, class Node, class Address>
+const Place& placeAt(const std::vector<Place>& places, const Node* node, Address address) {
+    const auto found = std::lower_bound(places.begin(), places.end(), node,
+                                        [&](const Place& place, const Node* wanted) {
+                                            return std::less<const Node*>()(place.*address, wanted);
+                                        });
+    if (found == places.end() || (*found).*address != node)
+        throw std::out_of_range("not an element or attribute of the reading's tree");
+    return *found;
+}
+
 }  // namespace
+
+std::size_t Reading::offset(const XmlElement& element) const {
+    return placeAt(elements, &element, &ElementPlace::element).lt;
+}
+
+std::size_t Reading::offset(const XmlAttribute& attribute) const {
+    return placeAt(attributes, &attribute, &AttributePlace::attribute).name;
+}
 
 Reading readWithPositions(std::string_view bytes) {
     Reading reading;
