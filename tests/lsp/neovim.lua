@@ -1,5 +1,5 @@
 -- Neovim's own LSP client on `sonalith lsp`: started with vim.lsp.start_client
--- and attached to the buffer; waits for the diagnostics, asks for hover and
+-- and attached to the buffer by the README's configuration; waits for the diagnostics, asks for hover and
 -- definition, quotes the unquoted value by an edit (an incremental change)
 -- and waits for its diagnostic to go. Writes what it saw, one item per line,
 -- to $SONALITH_NVIM_OUT. Lines and columns are written from 1, the column in
@@ -17,16 +17,19 @@ local function finish(status)
   vim.cmd(status == 0 and 'qall!' or 'cquit!')
 end
 
-local client_id = vim.lsp.start_client({
-  name = 'sonalith',
-  cmd = { os.getenv('SONALITH_TOOL'), 'lsp' },
-  root_dir = vim.fn.getcwd(),
-})
+-- The configuration the README gives, then the buffer read again so that its
+-- FileType autocommand starts and attaches the server (found on PATH).
+dofile(os.getenv('SONALITH_NVIM_CONFIG'))
+vim.cmd('edit')
+local client_id
+vim.wait(10000, function()
+  for id in pairs(vim.lsp.buf_get_clients(0)) do client_id = id end
+  return client_id ~= nil
+end, 50)
 if not client_id then
   say('error: the server did not start')
   return finish(1)
 end
-vim.lsp.buf_attach_client(0, client_id)
 
 local function diagnostics()
   local list = vim.diagnostic.get(0)

@@ -1,5 +1,6 @@
 # Neovim's LSP client on sonalith lsp (run with cmake -P): NVIM, TOOL, FIXTURE,
-# SCRIPT, EXPECTED and WORK. Each diagnostic must stand where `sonalith lint`
+# SCRIPT, EXPECTED, WORK, and CONFIG, the Neovim configuration that README
+# shows whole. Each diagnostic must stand where `sonalith lint`
 # puts its finding, with its code and message; the whole of what Neovim saw
 # must be EXPECTED.
 file(REMOVE_RECURSE ${WORK})
@@ -9,7 +10,15 @@ configure_file(${FIXTURE} ${WORK}/${name} COPYONLY)
 
 execute_process(COMMAND ${TOOL} lint ${name} WORKING_DIRECTORY ${WORK}
                 OUTPUT_VARIABLE lint RESULT_VARIABLE lint_status)
-set(ENV{SONALITH_TOOL} ${TOOL})
+file(READ ${CONFIG} config)
+file(READ ${README} readme)
+string(FIND "${readme}" "${config}" config_at)
+if(config_at EQUAL -1)
+  message(FATAL_ERROR "README.md does not show ${CONFIG} as it stands")
+endif()
+get_filename_component(bin ${TOOL} DIRECTORY)
+set(ENV{PATH} "${bin}:$ENV{PATH}")
+set(ENV{SONALITH_NVIM_CONFIG} ${CONFIG})
 set(ENV{SONALITH_NVIM_OUT} ${WORK}/neovim.out)
 execute_process(COMMAND ${NVIM} --headless --clean -n ${name} -c "luafile ${SCRIPT}"
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 120
