@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "ConstantDefinitions.h"
 #include "ConstantTable.h"
-#include "Constants.h"
 #include "Document.h"
 #include "HostView.h"
 #include "Reading.h"

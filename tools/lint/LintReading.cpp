@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ByteClasses.h"
+#include "ByteSet.h"
 #include "Document.h"
 #include "LintChecks.h"
 #include "ShownText.h"
 #include "SkippedItems.h"
+#include "TagName.h"
 
 namespace Sonalith::Tool {
 
@@ -17,7 +18,7 @@ using Vesk::XmlAttribute;
 using Vesk::XmlElement;
 
 std::string_view trimmedEnd(std::string_view text) {
-    while (!text.empty() && isSpace(text.back()))
+    while (!text.empty() && Vesk::Bytes::kSpace.contains(text.back()))
         text.remove_suffix(1);
     return text;
 }
@@ -40,7 +41,7 @@ std::string_view firstReference(std::string_view text) {
                 ++i;
         } else {
             first = i;
-            if (i < text.size() && startsName(text[i])) {
+            if (i < text.size() && Vesk::Bytes::kNameStart.contains(text[i])) {
                 ++i;
                 while (is([](unsigned char c) {
                     return std::isalnum(c) || c == '.' || c == '_' || c == ':' || c == '-' ||
@@ -193,7 +194,7 @@ void checkContentAfterRoot(const LintFacts& facts, FindingSink& sink) {
     const std::string_view bytes = facts.bytes;
     std::size_t at = *facts.reading.rest;
     for (;;) {
-        while (at < bytes.size() && isSpace(bytes[at]))
+        while (at < bytes.size() && Vesk::Bytes::kSpace.contains(bytes[at]))
             ++at;
         const std::string_view rest = bytes.substr(at);
         std::size_t end = std::string_view::npos;
@@ -207,7 +208,8 @@ void checkContentAfterRoot(const LintFacts& facts, FindingSink& sink) {
     }
     if (at >= bytes.size())
         return;
-    if (bytes[at] == '<' && at + 1 < bytes.size() && startsName(bytes[at + 1])) {
+    if (bytes[at] == '<' && at + 1 < bytes.size() &&
+        Vesk::Bytes::kNameStart.contains(bytes[at + 1])) {
         sink.add(at, "element " + angled(tagNameAt(bytes, at)) +
                          " after the root's close tag is ignored: the reader stops at the root's "
                          "end");

@@ -52,21 +52,21 @@ const Tool::HostView& Analysis::hostView() const {
     return *hostView_;
 }
 
-const std::vector<Tool::ConstantDefinition>& Analysis::definitions() const {
+const std::vector<ConstantDefinition>& Analysis::definitions() const {
     if (!definitions_)
-        definitions_ = Tool::constantDefinitions(*root());
+        definitions_ = constantDefinitions(*root());
     return *definitions_;
 }
 
 const ConstantTable& Analysis::constants() const {
     if (!constants_)
-        constants_ = Tool::constantsOf(*root());
+        constants_ = constantsOf(*root());
     return *constants_;
 }
 
-const Tool::ConstantDefinition* Analysis::definitionOf(std::string_view key) const {
-    const Tool::ConstantDefinition* last = nullptr;
-    for (const Tool::ConstantDefinition& definition : definitions()) {
+const ConstantDefinition* Analysis::definitionOf(std::string_view key) const {
+    const ConstantDefinition* last = nullptr;
+    for (const ConstantDefinition& definition : definitions()) {
         if (definition.attribute && definition.key == key)
             last = &definition;
     }

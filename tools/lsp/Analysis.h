@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Constants.h"
+#include "ConstantDefinitions.h"
+#include "ConstantTable.h"
 #include "Documents.h"
 #include "HostView.h"
 #include "Protocol.h"
@@ -39,11 +40,11 @@ class Analysis {
     const Tool::TuningCalls& calls() const;
     const std::vector<Tool::ProfileChoice>& choices() const;
     const Tool::HostView& hostView() const;
-    const std::vector<Tool::ConstantDefinition>& definitions() const;
+    const std::vector<ConstantDefinition>& definitions() const;
     const ConstantTable& constants() const;
 
     // The definition that counts for key (the last one with a value), or null.
-    const Tool::ConstantDefinition* definitionOf(std::string_view key) const;
+    const ConstantDefinition* definitionOf(std::string_view key) const;
     // The path of a file: URI, for the commands a hover shows; the URI itself
     // for any other scheme.
     std::string path() const;
@@ -57,7 +58,7 @@ class Analysis {
     mutable std::unique_ptr<Tool::TuningCalls> calls_;
     mutable std::optional<std::vector<Tool::ProfileChoice>> choices_;
     mutable std::optional<Tool::HostView> hostView_;
-    mutable std::optional<std::vector<Tool::ConstantDefinition>> definitions_;
+    mutable std::optional<std::vector<ConstantDefinition>> definitions_;
     mutable std::optional<ConstantTable> constants_;
 };
 

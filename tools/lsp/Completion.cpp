@@ -23,8 +23,9 @@ Json constantNames(const Analysis& analysis) {
     const auto& definitions = analysis.definitions();
     // The last definition of a name is the one that counts: offered with its value.
     for (auto it = definitions.rbegin(); it != definitions.rend(); ++it) {
-        if (it->attribute && seen.insert(it->key).second)
-            items.push_back(item(it->key, kConstant, std::string(it->attribute->value())));
+        if (it->attribute && seen.insert(std::string(it->key)).second)
+            items.push_back(
+                item(std::string(it->key), kConstant, std::string(it->attribute->value())));
     }
     return items;
 }

@@ -1,4 +1,5 @@
 #include "Features.h"
+#include "Renderers.h"
 #include "Roles.h"
 #include "ShownText.h"
 #include "TuningOptions.h"
@@ -55,12 +56,16 @@ std::string profileText(const Analysis& analysis, const XmlElement& profile) {
     const std::string why = whyUnselected(analysis, *choice);
     if (!why.empty())
         return why;
-    const HostProfile call = analysis.calls().call(*choice->criteria);
     const std::string command = tuningCommand(*choice->criteria, analysis.path());
-    if (!call.blocks)
+    // The library's own rendering: the bytes ParseTuningData returns.
+    const std::optional<OutputBuffer> text =
+        renderTuningProfile(*analysis.root(), *choice->criteria, analysis.constants());
+    if (!text) {
+        const HostProfile call = analysis.calls().call(*choice->criteria);
         return "ParseTuningData gives null for this profile: " + call.whyNull + "\n\n" + command;
+    }
     return "ParseTuningData gives:\n\n" +
-           asLines(Tool::tuningText(*analysis.calls().frequency(), *call.blocks)) + "\n\n" +
+           asLines(std::string(text->text(), static_cast<std::size_t>(text->length()))) + "\n\n" +
            command;
 }
 
@@ -98,11 +103,11 @@ std::string settingText(const Analysis& analysis, const XmlElement& setting) {
 }
 
 std::string presetText(const Analysis& analysis, const XmlAttribute& preset) {
-    const Tool::ConstantDefinition* definition = analysis.definitionOf(preset.value());
+    const ConstantDefinition* definition = analysis.definitionOf(preset.value());
     if (!definition)
         return "preset " + Tool::quoted(preset.value()) +
                " names no constant: ParseTuningData gives null for a profile that uses it";
-    const std::string* value = Tool::findConstant(analysis.constants(), preset.value());
+    const std::string* value = findConstant(analysis.constants(), preset.value());
     const ElementSpan* span = analysis.map().span(*definition->element);
     return "constant " + Tool::quoted(definition->key) + " = " +
            Tool::quoted(value ? *value : std::string()) + ", defined at " +
@@ -111,12 +116,12 @@ std::string presetText(const Analysis& analysis, const XmlAttribute& preset) {
 }
 
 std::string constantText(const Analysis& analysis, const XmlElement& constant) {
-    for (const Tool::ConstantDefinition& definition : analysis.definitions()) {
+    for (const ConstantDefinition& definition : analysis.definitions()) {
         if (definition.element != &constant)
             continue;
         if (!definition.attribute)
             return "no target, gain or fs_48000: the constant table skips it";
-        const Tool::ConstantDefinition* counting = analysis.definitionOf(definition.key);
+        const ConstantDefinition* counting = analysis.definitionOf(definition.key);
         std::string text = "constant " + Tool::quoted(definition.key) + " = " +
                            Tool::quoted(definition.attribute->value());
         if (counting != &definition) {

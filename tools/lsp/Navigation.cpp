@@ -27,9 +27,9 @@ std::optional<std::string> keyAt(const Analysis& analysis, std::size_t offset) {
     const ElementSpan* span = analysis.map().elementAt(offset);
     if (!span || roleOf(analysis, *span).kind != Role::kConstant)
         return std::nullopt;
-    for (const Tool::ConstantDefinition& definition : analysis.definitions()) {
+    for (const ConstantDefinition& definition : analysis.definitions()) {
         if (definition.element == span->element && definition.attribute)
-            return definition.key;
+            return std::string(definition.key);
     }
     return std::nullopt;
 }
@@ -55,7 +55,7 @@ Json definition(const Analysis& analysis, std::size_t offset) {
     const XmlAttribute* preset = presetAt(analysis, offset);
     if (!preset)
         return nullptr;
-    const Tool::ConstantDefinition* definition = analysis.definitionOf(preset->value());
+    const ConstantDefinition* definition = analysis.definitionOf(preset->value());
     if (!definition)
         return nullptr;
     const ElementSpan* span = analysis.map().span(*definition->element);
@@ -70,7 +70,7 @@ Json references(const Analysis& analysis, std::size_t offset, bool withDeclarati
         return nullptr;
     Json locations = Json::array();
     if (withDeclarations) {
-        for (const Tool::ConstantDefinition& definition : analysis.definitions()) {
+        for (const ConstantDefinition& definition : analysis.definitions()) {
             if (definition.attribute && definition.key == *key) {
                 if (const ElementSpan* span = analysis.map().span(*definition.element))
                     locations.push_back(analysis.location(span->lt, span->tagEnd));

@@ -6,7 +6,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "ByteClasses.h"
+#include "ByteSet.h"
 #include "ParseHint.h"
 #include "Parser.h"
 #include "ReadObserver.h"
@@ -72,7 +72,7 @@ class Notes : public Vesk::ReadObserver {
 
     void skippedBytes(const char* begin, const char* end) override {
         const char* first = begin;
-        while (first != end && isSpace(*first))
+        while (first != end && Vesk::Bytes::kSpace.contains(*first))
             ++first;
         if (first != end && parent() != kNone) {
             reading_.passed.push_back({at(first), at(end), nullptr, afterItem_});
@@ -89,6 +89,9 @@ class Notes : public Vesk::ReadObserver {
     }
 
     void rootEnded(const char* rest) override { reading_.rest = at(rest); }
+
+    void failed(Vesk::ReadFailure kind, const char*) override { failure_ = kind; }
+    std::optional<Vesk::ReadFailure> failure() const { return failure_; }
 
     // Gives the notes the addresses of the finished tree: its elements and
     // attributes in document order are the ones reported, in that order.
@@ -152,7 +155,7 @@ class Notes : public Vesk::ReadObserver {
     std::size_t at(const char* p) const { return static_cast<std::size_t>(p - base_); }
     const char* end() const { return base_ + reading_.bytes.size(); }
     static bool onlySpace(const char* begin, const char* end) {
-        return std::all_of(begin, end, isSpace);
+        return std::all_of(begin, end, [](char c) { return Vesk::Bytes::kSpace.contains(c); });
     }
     // The number of the innermost open element; kNone before the root.
     std::size_t parent() const { return parents_.empty() ? kNone : parents_.back(); }
@@ -167,6 +170,7 @@ class Notes : public Vesk::ReadObserver {
     // belongs to, index by index.
     std::vector<std::size_t> droppedIn_, passedIn_, itemIn_;
     bool afterItem_ = false;
+    std::optional<Vesk::ReadFailure> failure_;
 };
 
 // The place of what stands at address in places, which are in the order of
@@ -207,9 +211,9 @@ Reading readWithPositions(std::string_view bytes) {
         reading.root = XmlElement::read(*parser, notes);
         notes.attach(*reading.root);
     } catch (const Vesk::Parser::Exception& e) {
-        reading.failure = ReadFailure{e.message(), position(), std::string()};
+        reading.failure = ReadFailure{e.message(), position(), std::string(), notes.failure()};
     } catch (const XmlElement::Exception& e) {
-        reading.failure = ReadFailure{e.message(), position(), std::string()};
+        reading.failure = ReadFailure{e.message(), position(), std::string(), notes.failure()};
     } catch (const std::bad_alloc&) {
         reading.failure = ReadFailure{"out of memory", std::nullopt, std::string()};
     }
