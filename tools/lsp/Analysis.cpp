@@ -1,5 +1,7 @@
 #include "Analysis.h"
 
+#include <cctype>
+
 #include "Document.h"
 
 namespace Sonalith::Lsp {
@@ -96,6 +98,10 @@ std::string Analysis::path() const {
             path += uri_[i];
         }
     }
+    // file:///C:/x is C:/x on Windows.
+    if (path.size() >= 3 && path[0] == '/' && path[2] == ':' &&
+        std::isalpha(static_cast<unsigned char>(path[1])))
+        path.erase(0, 1);
     return path;
 }
 

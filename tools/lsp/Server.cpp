@@ -209,8 +209,9 @@ void Server::notified(const std::string& method, const Json& params) {
             analyses_.erase(uri);
             diagnoser_.forget(uri);
         }
-    } catch (const Json::exception&) {
-        // A notification has no answer: one with bad params changes nothing.
+    } catch (const std::exception&) {
+        // A notification has no answer: one with bad params, or one that runs
+        // out of memory, changes nothing.
     }
 }
 

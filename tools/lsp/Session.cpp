@@ -254,7 +254,11 @@ int serve(int in, int out, const std::string& version) {
         Server server(sender, diagnoser, input->cancellations, version);
         std::thread reader([input, in] { readInput(in, *input); });
         while (std::optional<std::string> body = inbox.take()) {
-            server.handle(*body);
+            try {
+                server.handle(*body);
+            } catch (const std::exception&) {
+                // Memory ran out on this message; the server goes on with the next.
+            }
             if (server.exited())
                 break;
         }
