@@ -4,7 +4,8 @@ tuning files of the sizes given (in KB), as an editor sees it: the file is
 opened, then one incremental change (an unquoted value, then its fix) is sent
 and the clock runs until the diagnostics of that version arrive. A burst of
 changes shows the stale versions being dropped: the time is from the last
-change of the burst to its diagnostics.
+change of the burst to its diagnostics. Last, a hover sent right after a
+change: it is answered while the change is linted.
 
     bench/lsp_latency.py build/default/bin/sonalith 50 20480
 """
@@ -109,21 +110,35 @@ def measure(tool, kilobytes, rounds=5):
     _, seen = s.wait_diagnostics(version)
     burst = time.perf_counter() - start
     published = [v for v in seen if v is not None and v >= first]
+    # A hover sent right after a change is answered while the change's lint
+    # runs on the worker.
+    version += 1
+    s.send(change(version, 9, '    <h/>\n'))
+    start = time.perf_counter()
+    s.send({'jsonrpc': '2.0', 'id': 50, 'method': 'textDocument/hover',
+            'params': {'textDocument': {'uri': 'file:///bench.xml'},
+                       'position': {'line': 15, 'character': 40}}})
+    while True:
+        m = s.read()
+        if m.get('id') == 50:
+            break
+    hover = time.perf_counter() - start
+    s.wait_diagnostics(version)
     s.send({'jsonrpc': '2.0', 'id': 99, 'method': 'shutdown'})
     s.send({'jsonrpc': '2.0', 'method': 'exit'})
     s.p.wait()
-    return len(text), opened, times, burst, published
+    return len(text), opened, times, burst, published, hover
 
 
 def main():
     tool = sys.argv[1]
     for kilobytes in [int(a) for a in sys.argv[2:]] or [50, 20480]:
-        size, opened, times, burst, published = measure(tool, kilobytes)
+        size, opened, times, burst, published, hover = measure(tool, kilobytes)
         print('%9d bytes: open to diagnostics %.3f s; change to diagnostics median %.3f s '
               '(min %.3f, max %.3f, %d rounds); last of a burst of 10 changes %.3f s, '
-              'versions published of the 10: %s'
+              'versions published of the 10: %s; hover right after a change %.3f s'
               % (size, opened, statistics.median(times), min(times), max(times), len(times),
-                 burst, published))
+                 burst, published, hover))
 
 
 if __name__ == '__main__':

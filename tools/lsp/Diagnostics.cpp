@@ -32,8 +32,13 @@ Json diagnosticOf(const Analysis& analysis, const Tool::LintFinding& finding) {
 }
 
 Json diagnostics(const Analysis& analysis, const Json& version) {
+    return diagnostics(analysis, Tool::lintBytes(analysis.text()), version);
+}
+
+Json diagnostics(const Analysis& analysis, const std::vector<Tool::LintFinding>& findings,
+                 const Json& version) {
     Json list = Json::array();
-    for (const Tool::LintFinding& finding : Tool::lintBytes(analysis.text()))
+    for (const Tool::LintFinding& finding : findings)
         list.push_back(diagnosticOf(analysis, finding));
     Json params{{"uri", analysis.uri()}, {"diagnostics", std::move(list)}};
     if (!version.is_null())

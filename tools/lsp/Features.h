@@ -17,6 +17,9 @@ Json diagnosticOf(const Analysis& analysis, const Tool::LintFinding& finding);
 
 // lint's findings as the params of textDocument/publishDiagnostics.
 Json diagnostics(const Analysis& analysis, const Json& version);
+// The same for findings lint gave on the analysis's text.
+Json diagnostics(const Analysis& analysis, const std::vector<Tool::LintFinding>& findings,
+                 const Json& version);
 
 // textDocument/hover at offset: a Hover, or null.
 Json hover(const Analysis& analysis, std::size_t offset);

@@ -139,6 +139,11 @@ class BackgroundDiagnoser : public Diagnoser {
     }
 
   private:
+    bool stale(const std::string& uri, std::uint64_t serial) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return latest_[uri] != serial;
+    }
+
     struct Job {
         std::uint64_t serial;
         Json version;
@@ -161,8 +166,13 @@ class BackgroundDiagnoser : public Diagnoser {
             }
             Json params;
             try {
+                // lint cannot be stopped halfway; what follows it can, when a
+                // newer version came meanwhile.
+                const std::vector<Tool::LintFinding> findings = Tool::lintBytes(*job.text);
+                if (stale(uri, job.serial))
+                    continue;
                 const Analysis analysis(uri, std::move(job.text), job.encoding);
-                params = diagnostics(analysis, job.version);
+                params = diagnostics(analysis, findings, job.version);
             } catch (const std::exception&) {
                 continue;  // out of memory: the next change tries again
             }
