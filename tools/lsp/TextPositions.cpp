@@ -69,10 +69,9 @@ Position TextPositions::positionOf(std::size_t offset, Encoding encoding) const 
     const std::size_t index = static_cast<std::size_t>(next - starts_.begin()) - 1;
     const std::string_view bytes = line(index);
     const std::size_t column = std::min(offset - starts_[index], bytes.size());
-    if (encoding == Encoding::kUtf8)
-        return {index, column};
     std::size_t units = 0;
-    for (std::size_t i = 0; i < column;) {
+    std::size_t i = 0;
+    while (i < column) {
         const std::size_t length =
             std::min(sequenceLength(static_cast<unsigned char>(bytes[i])), bytes.size() - i);
         if (i + length > column)
@@ -80,7 +79,7 @@ Position TextPositions::positionOf(std::size_t offset, Encoding encoding) const 
         units += unitsOf(length);
         i += length;
     }
-    return {index, units};
+    return {index, encoding == Encoding::kUtf8 ? i : units};
 }
 
 }  // namespace Sonalith::Lsp
