@@ -11,7 +11,8 @@
 //   entry(name, value)         "name=value"
 //   beginComposite(name)       "name=", the items to follow
 //   item(name, value)          "[" name ":" value "]"
-//   itemCut(name)              "[" name, and nothing after it in the entry
+//   itemCut(name)              "[" name, and nothing after it in the entry (asked
+//                              only of a sink that cuts at a NUL)
 //   endComposite()
 // and
 //   missing(MissingConstant)   rendering stops there: a constant is absent

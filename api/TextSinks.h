@@ -70,14 +70,12 @@ class LengthSink {
         pending_ += static_cast<std::int64_t>(name.size() + value.size()) + 3;
         return true;
     }
-    bool itemCut(std::string_view) { return true; }  // not called: it takes texts whole
     SONALITH_HOT_INLINE bool endComposite() {
         addEntry(pending_);
         return true;
     }
     void missing(const MissingConstant&) {}
 
-    std::int64_t length() const { return length_; }
     // The most room a step asked for: the text's length and more.
     std::int64_t room() const { return room_; }
     const std::vector<const std::string*>& constants() const { return constants_; }
@@ -156,7 +154,6 @@ class WritingSink {
         *out_++ = ']';
         return true;
     }
-    bool itemCut(std::string_view) { return true; }  // not called: it takes texts whole
     bool endComposite() { return true; }
     void missing(const MissingConstant&) {}
 

@@ -145,6 +145,47 @@ TEST(ReadObserver, WatchingChangesNothing) {
     EXPECT_GT(compared, 1000u);
 }
 
+TEST(ReadObserver, TellsWhyReadingFailed) {
+    using Vesk::ReadFailure;
+    const struct {
+        std::string document;
+        ReadFailure kind;
+        std::size_t at;
+    } cases[] = {
+        {"<a><b", ReadFailure::kTruncated, 5},
+        {"<a b='1", ReadFailure::kTruncated, 7},
+        {"<1a/>", ReadFailure::kBadElementStart, 1},
+        {"<a>< b/></a>", ReadFailure::kBadElementStart, 4},
+        {"<a><!-- c --></a>", ReadFailure::kItemBeforeCloseTag, 14},
+        {"<a><b/><?p?></a>", ReadFailure::kItemBeforeCloseTag, 13},
+        {"<a><![CDATA[x]]></a>", ReadFailure::kCdataInContent, 17},
+        {"<a><!-- c --><![CDATA[x]]></a>", ReadFailure::kCdataInContent, 27},
+        {"<a><![CDATA[x]]><!-- c --></a>", ReadFailure::kItemBeforeCloseTag, 27},
+        {"<a><!-- c -->1</a>", ReadFailure::kItemBeforeCloseTag, 15},
+        {"<a><!-- c --><1/></a>", ReadFailure::kBadElementStart, 14},
+        {"<a/ >", ReadFailure::kBadEmptyTagEnd, 3},
+        {"<?a?b?><a/>", ReadFailure::kBadInstructionEnd, 4},
+        {"<a><b></c></a>", ReadFailure::kCloseTagMismatch, 9},
+    };
+    for (const auto& c : cases) {
+        Recorder recorder(c.document);
+        EXPECT_NE(outcome(c.document, &recorder).find("Exception "), std::string::npos)
+            << c.document;
+        ASSERT_EQ(recorder.failures.size(), 1u) << c.document;
+        EXPECT_EQ(recorder.failures[0].kind, c.kind) << c.document;
+        EXPECT_EQ(recorder.failures[0].at, c.at) << c.document;
+    }
+
+    std::string deep;
+    for (std::size_t i = 0; i <= Vesk::XmlElement::kMaxDepth; ++i)
+        deep += "<a>";
+    Recorder recorder(deep);
+    outcome(deep, &recorder);
+    ASSERT_EQ(recorder.failures.size(), 1u);
+    EXPECT_EQ(recorder.failures[0].kind, ReadFailure::kTooDeep);
+    EXPECT_EQ(recorder.failures[0].at, 3 * Vesk::XmlElement::kMaxDepth + 1);
+}
+
 // The tree's block moves when a dense document outgrows its first estimate,
 // so an observer cannot keep the addresses it is given; what it can count on
 // is the order: the n-th element (and attribute) reported is the n-th of the
@@ -189,47 +230,6 @@ TEST(ReadObserver, ReportsInTheFinishedTreesOrder) {
         std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(from), pending.end());
     }
     EXPECT_EQ(names.seen, finished);
-}
-
-TEST(ReadObserver, TellsWhyReadingFailed) {
-    using Vesk::ReadFailure;
-    const struct {
-        std::string document;
-        ReadFailure kind;
-        std::size_t at;
-    } cases[] = {
-        {"<a><b", ReadFailure::kTruncated, 5},
-        {"<a b='1", ReadFailure::kTruncated, 7},
-        {"<1a/>", ReadFailure::kBadElementStart, 1},
-        {"<a>< b/></a>", ReadFailure::kBadElementStart, 4},
-        {"<a><!-- c --></a>", ReadFailure::kItemBeforeCloseTag, 14},
-        {"<a><b/><?p?></a>", ReadFailure::kItemBeforeCloseTag, 13},
-        {"<a><![CDATA[x]]></a>", ReadFailure::kCdataInContent, 17},
-        {"<a><!-- c --><![CDATA[x]]></a>", ReadFailure::kCdataInContent, 27},
-        {"<a><![CDATA[x]]><!-- c --></a>", ReadFailure::kItemBeforeCloseTag, 27},
-        {"<a><!-- c -->1</a>", ReadFailure::kItemBeforeCloseTag, 15},
-        {"<a><!-- c --><1/></a>", ReadFailure::kBadElementStart, 14},
-        {"<a/ >", ReadFailure::kBadEmptyTagEnd, 3},
-        {"<?a?b?><a/>", ReadFailure::kBadInstructionEnd, 4},
-        {"<a><b></c></a>", ReadFailure::kCloseTagMismatch, 9},
-    };
-    for (const auto& c : cases) {
-        Recorder recorder(c.document);
-        EXPECT_NE(outcome(c.document, &recorder).find("Exception "), std::string::npos)
-            << c.document;
-        ASSERT_EQ(recorder.failures.size(), 1u) << c.document;
-        EXPECT_EQ(recorder.failures[0].kind, c.kind) << c.document;
-        EXPECT_EQ(recorder.failures[0].at, c.at) << c.document;
-    }
-
-    std::string deep;
-    for (std::size_t i = 0; i <= Vesk::XmlElement::kMaxDepth; ++i)
-        deep += "<a>";
-    Recorder recorder(deep);
-    outcome(deep, &recorder);
-    ASSERT_EQ(recorder.failures.size(), 1u);
-    EXPECT_EQ(recorder.failures[0].kind, ReadFailure::kTooDeep);
-    EXPECT_EQ(recorder.failures[0].at, 3 * Vesk::XmlElement::kMaxDepth + 1);
 }
 
 }  // namespace
