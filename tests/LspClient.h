@@ -156,12 +156,12 @@ class Client {
     int exitStatus() {
         closeInput();
         int status = 0;
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 6000; ++i) {
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 waited_ = true;
                 return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
             }
-            usleep(100 * 1000);
+            usleep(10 * 1000);
         }
         return -1;
     }

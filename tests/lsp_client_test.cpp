@@ -238,6 +238,19 @@ TEST(LspFeatures, CompletionRows) {
     }
 }
 
+// A tag half typed leaves the file unread; completion still knows the place.
+TEST(LspFeatures, CompletionWhileATagIsTyped) {
+    std::string text = kFixture;
+    text.insert(text.find("\t\t\t<tuning-vlldp>"), "\t\t\t<tun\n");
+    Session session(text);
+    const Json reply = session.client.request("textDocument/completion", at(text, "<tun\n", 4));
+    EXPECT_EQ(labels(reply["result"]), (std::vector<std::string>{"tuning-cp", "tuning-vlldp"}))
+        << reply.dump();
+    const std::optional<Json> diagnostics = session.client.diagnostics(kUri, 1);
+    ASSERT_TRUE(diagnostics);
+    EXPECT_EQ((*diagnostics)[0]["code"], "parse-error") << "the text does not open as it stands";
+}
+
 TEST(LspFeatures, CodeActionRows) {
     struct ActionRow {
         const char* name;

@@ -45,11 +45,7 @@ Json attributeNames(const XmlElement& element, std::initializer_list<const char*
     return items;
 }
 
-}  // namespace
-
-Json completion(const Analysis& analysis, std::size_t offset) {
-    if (!analysis.root())
-        return Json::array();
+Json completionIn(const Analysis& analysis, std::size_t offset) {
     const ElementSpan* span = analysis.map().elementAt(offset);
     if (!span)
         return Json::array();
@@ -77,6 +73,25 @@ Json completion(const Analysis& analysis, std::size_t offset) {
     if (role.kind == Role::kProfile && offset <= span->closeLt)
         return blockNames();
     return Json::array();
+}
+
+}  // namespace
+
+Json completion(const Analysis& analysis, std::size_t offset) {
+    if (analysis.root())
+        return completionIn(analysis, offset);
+    // A tag being typed (`<tun`) leaves the file unread until it is done: the
+    // same text with that tag blanked out, so that every offset stays, tells
+    // where the cursor is.
+    const std::string& text = analysis.text();
+    const std::size_t lt = text.rfind('<', offset == 0 ? 0 : offset - 1);
+    if (lt == std::string::npos || offset > text.size() || text.find('>', lt) < offset)
+        return Json::array();
+    std::string blanked = text;
+    blanked.replace(lt, offset - lt, offset - lt, ' ');
+    const Analysis typing(analysis.uri(), std::make_shared<const std::string>(std::move(blanked)),
+                          analysis.encoding());
+    return typing.root() ? completionIn(typing, offset) : Json::array();
 }
 
 }  // namespace Sonalith::Lsp
