@@ -26,7 +26,8 @@ class Recorder : public Sonalith::Lsp::Sender {
 };
 
 struct Session {
-    explicit Session(bool utf8) : diagnoser(out), server(out, diagnoser, cancellations, "fuzz") {
+    explicit Session(bool utf8)
+        : diagnoser(out), server(out, diagnoser, cancellations, results, "fuzz") {
         Json capabilities = Json::object();
         if (utf8)
             capabilities["general"]["positionEncodings"] = {"utf-8"};
@@ -41,6 +42,7 @@ struct Session {
     Recorder out;
     Sonalith::Lsp::ImmediateDiagnoser diagnoser;
     Sonalith::Lsp::Cancellations cancellations;
+    Sonalith::Lsp::LintResults results;
     Sonalith::Lsp::Server server;
 };
 

@@ -98,9 +98,10 @@ std::optional<std::vector<Edit>> moveFirst(const Analysis& analysis, const Eleme
 
 }  // namespace
 
-Json codeActions(const Analysis& analysis, std::size_t begin, std::size_t end) {
+Json codeActions(const Analysis& analysis, const std::vector<Tool::LintFinding>& findings,
+                 std::size_t begin, std::size_t end) {
     Json actions = Json::array();
-    for (const Tool::LintFinding& finding : Tool::lintBytes(analysis.text())) {
+    for (const Tool::LintFinding& finding : findings) {
         const Json diagnostic = diagnosticOf(analysis, finding);
         if (!finding.offset)
             continue;

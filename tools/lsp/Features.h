@@ -34,8 +34,10 @@ Json references(const Analysis& analysis, std::size_t offset, bool withDeclarati
 // textDocument/completion: a list of CompletionItem.
 Json completion(const Analysis& analysis, std::size_t offset);
 
-// textDocument/codeAction: quick fixes for lint's findings in [begin, end].
-Json codeActions(const Analysis& analysis, std::size_t begin, std::size_t end);
+// textDocument/codeAction: quick fixes for those of lint's findings on the
+// analysis's text that lie in [begin, end].
+Json codeActions(const Analysis& analysis, const std::vector<Tool::LintFinding>& findings,
+                 std::size_t begin, std::size_t end);
 
 // textDocument/documentSymbol: DocumentSymbol trees.
 Json documentSymbols(const Analysis& analysis);

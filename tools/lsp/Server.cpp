@@ -70,11 +70,36 @@ bool Cancellations::take(const Json& id) {
     return ids_.erase(idKey(id)) > 0;
 }
 
+void LintResults::keep(const std::string& uri, const Text& text, List findings) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept_[uri] = {text, std::move(findings)};
+}
+
+LintResults::List LintResults::find(const std::string& uri, const Text& text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = kept_.find(uri);
+    return found != kept_.end() && found->second.first == text ? found->second.second : nullptr;
+}
+
+LintResults::List LintResults::of(const std::string& uri, const Text& text) {
+    if (List findings = find(uri, text))
+        return findings;
+    List findings = std::make_shared<const std::vector<Tool::LintFinding>>(Tool::lintBytes(*text));
+    keep(uri, text, findings);
+    return findings;
+}
+
+void LintResults::forget(const std::string& uri) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept_.erase(uri);
+}
+
 Server::Server(Sender& sender, Diagnoser& diagnoser, Cancellations& cancellations,
-               std::string version)
+               LintResults& results, std::string version)
     : sender_(sender),
       diagnoser_(diagnoser),
       cancellations_(cancellations),
+      results_(results),
       version_(std::move(version)) {}
 
 void Server::handle(std::string_view body) {
@@ -148,7 +173,9 @@ void Server::request(const Json& id, const std::string& method, const Json& para
             result = Json::array();
             if (analysis) {
                 const Json& range = params.at("range");
-                result = codeActions(*analysis, analysis->offsetOf(range.at("start")),
+                const OpenDocument* open = documents_.find(analysis->uri());
+                result = codeActions(*analysis, *results_.of(analysis->uri(), open->text),
+                                     analysis->offsetOf(range.at("start")),
                                      analysis->offsetOf(range.at("end")));
             }
         } else if (method == "textDocument/documentSymbol") {
@@ -207,6 +234,7 @@ void Server::notified(const std::string& method, const Json& params) {
             const std::string uri = params.at("textDocument").at("uri").get<std::string>();
             documents_.close(uri);
             analyses_.erase(uri);
+            results_.forget(uri);
             diagnoser_.forget(uri);
         }
     } catch (const std::exception&) {

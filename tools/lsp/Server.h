@@ -14,9 +14,28 @@
 
 #include "Analysis.h"
 #include "Documents.h"
+#include "Lint.h"
 #include "Protocol.h"
 
 namespace Sonalith::Lsp {
+
+// lint's findings on the texts it has run on, one per document: the worker
+// that publishes diagnostics keeps them, and the quick fixes for the same text
+// take them instead of linting it again (on a 20 MB file, most of a second).
+class LintResults {
+  public:
+    using List = std::shared_ptr<const std::vector<Tool::LintFinding>>;
+    void keep(const std::string& uri, const Text& text, List findings);
+    // The findings on exactly this text, or null.
+    List find(const std::string& uri, const Text& text);
+    // The findings on this text, from lint now if they are not kept.
+    List of(const std::string& uri, const Text& text);
+    void forget(const std::string& uri);
+
+  private:
+    std::mutex mutex_;
+    std::map<std::string, std::pair<Text, List>> kept_;
+};
 
 // Works out and publishes the diagnostics of a document version. schedule may
 // return before they are sent; a version scheduled later makes an earlier one
@@ -58,7 +77,8 @@ class Cancellations {
 class Server {
   public:
     // version: the tool's, for the client's log.
-    Server(Sender& sender, Diagnoser& diagnoser, Cancellations& cancellations, std::string version);
+    Server(Sender& sender, Diagnoser& diagnoser, Cancellations& cancellations, LintResults& results,
+           std::string version);
 
     // One message's body, as framed.
     void handle(std::string_view body);
@@ -79,6 +99,7 @@ class Server {
     Sender& sender_;
     Diagnoser& diagnoser_;
     Cancellations& cancellations_;
+    LintResults& results_;
     std::string version_;
     bool initialized_ = false;  // initialize answered
     bool shutdown_ = false;

@@ -107,7 +107,8 @@ class Inbox {
 // is sent only if no newer version was scheduled while it was worked out.
 class BackgroundDiagnoser : public Diagnoser {
   public:
-    explicit BackgroundDiagnoser(Sender& sender) : sender_(sender), worker_([this] { run(); }) {}
+    BackgroundDiagnoser(Sender& sender, LintResults& results)
+        : sender_(sender), results_(results), worker_([this] { run(); }) {}
     ~BackgroundDiagnoser() override {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -168,11 +169,13 @@ class BackgroundDiagnoser : public Diagnoser {
             try {
                 // lint cannot be stopped halfway; what follows it can, when a
                 // newer version came meanwhile.
-                const std::vector<Tool::LintFinding> findings = Tool::lintBytes(*job.text);
+                const auto findings = std::make_shared<const std::vector<Tool::LintFinding>>(
+                    Tool::lintBytes(*job.text));
                 if (stale(uri, job.serial))
                     continue;
+                results_.keep(uri, job.text, findings);
                 const Analysis analysis(uri, std::move(job.text), job.encoding);
-                params = diagnostics(analysis, findings, job.version);
+                params = diagnostics(analysis, *findings, job.version);
             } catch (const std::exception&) {
                 continue;  // out of memory: the next change tries again
             }
@@ -185,6 +188,7 @@ class BackgroundDiagnoser : public Diagnoser {
     }
 
     Sender& sender_;
+    LintResults& results_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::map<std::string, Job> pending_;
@@ -260,8 +264,9 @@ int serve(int in, int out, const std::string& version) {
     Inbox& inbox = input->inbox;
     int status = 1;
     {
-        BackgroundDiagnoser diagnoser(sender);
-        Server server(sender, diagnoser, input->cancellations, version);
+        LintResults results;
+        BackgroundDiagnoser diagnoser(sender, results);
+        Server server(sender, diagnoser, input->cancellations, results, version);
         std::thread reader([input, in] { readInput(in, *input); });
         while (std::optional<std::string> body = inbox.take()) {
             try {
