@@ -23,6 +23,11 @@ void exerciseInterface(const std::uint8_t* data, std::size_t size);
 // the tool runs them; see WorkbenchTarget.cpp for what must hold.
 void exerciseWorkbench(const std::uint8_t* data, std::size_t size);
 
+// sonalith lsp's message handling: the bytes as a client's stream after
+// initialize, and as a document queried and changed at positions taken from
+// its last bytes; each request gets its one answer, each range lies in order.
+void exerciseLsp(const std::uint8_t* data, std::size_t size);
+
 // Prints "fuzz check failed: what" and aborts when condition is false.
 void check(bool condition, const char* what);
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$SONALITH_ROOT"
 seconds="${SONALITH_FUZZ_SECONDS:-60}"
-harnesses=(fuzz_reader fuzz_interface fuzz_workbench)
+harnesses=(fuzz_reader fuzz_interface fuzz_workbench fuzz_lsp)
 
 probe=$(mktemp -d)
 echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
@@ -34,10 +34,12 @@ declare -A extra=([fuzz_workbench]="-close_fd_mask=2 $work/dense")
 
 fuzz() {
     local name=$1
+    local dict=fuzz/xml.dict
+    [ -f "fuzz/$name.dict" ] && dict="fuzz/$name.dict"
     mkdir -p "$work/$name-corpus"
     # shellcheck disable=SC2086 # extra holds several words
     "build/fuzz/bin/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -dict=fuzz/xml.dict -artifact_prefix="$work/$name-" -print_final_stats=1 \
+        -dict="$dict" -artifact_prefix="$work/$name-" -print_final_stats=1 \
         "$work/$name-corpus" fuzz/corpus ${extra[$name]:-} >"$work/$name.log" 2>&1
 }
 

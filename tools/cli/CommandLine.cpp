@@ -83,6 +83,8 @@ class Reader {
                 useJson(command, invocation);
             } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
                 readOption(argument, command, invocation, given);
+            } else if (command.files == FileCount::kNone) {
+                throw UsageError(std::string(command.name) + " takes no FILE: '" + argument + "'");
             } else if (!invocation.files.empty() && command.files == FileCount::kAtMostOne) {
                 throw UsageError("more than one FILE: '" + invocation.files[0] + "' and '" +
                                  argument + "'");

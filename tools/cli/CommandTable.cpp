@@ -1,12 +1,19 @@
 #include "CommandTable.h"
 
 #include "Commands.h"
+#include "Session.h"
+#include "sonalith.h"
 
 namespace Sonalith::Tool {
 
 namespace {
 
-constexpr std::array<CommandRow, 7> kTable{{
+// The editor sends the buffers in its messages: no file, no criteria.
+int runLsp(const Invocation&) {
+    return Lsp::serve(0, 1, SONALITH_VERSION_STRING);
+}
+
+constexpr std::array<CommandRow, 8> kTable{{
     {"info", "info [FILE]",
      "format version, brand and model of the first endpoint,\n"
      "frequency, numbers of constants, settings and endpoints, and\n"
@@ -42,11 +49,16 @@ constexpr std::array<CommandRow, 7> kTable{{
      "settings text, and every profile a host can select, with the\n"
      "criteria that select it and its text (or why it gives null)",
      FileCount::kAtMostOne, true, false, runDump},
+    {"lsp", "lsp",
+     "a language server for editors (LSP 3.17 on stdin and\n"
+     "stdout): lint's findings as the buffer changes, the host's\n"
+     "text on hover, constants, completion, quick fixes, outline",
+     FileCount::kNone, false, false, runLsp},
 }};
 
 }  // namespace
 
-const std::array<CommandRow, 7>& commandTable() {
+const std::array<CommandRow, 8>& commandTable() {
     return kTable;
 }
 

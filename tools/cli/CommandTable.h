@@ -10,7 +10,7 @@
 
 namespace Sonalith::Tool {
 
-enum class FileCount { kAtMostOne, kAny, kTwo };
+enum class FileCount { kNone, kAtMostOne, kAny, kTwo };
 
 struct CommandRow {
     const char* name;
@@ -25,7 +25,7 @@ struct CommandRow {
 };
 
 // In the order --help lists them.
-const std::array<CommandRow, 7>& commandTable();
+const std::array<CommandRow, 8>& commandTable();
 
 // The row of the command of this name; null when there is none.
 const CommandRow* findCommand(std::string_view name);

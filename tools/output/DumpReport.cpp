@@ -1,28 +1,10 @@
 #include "DumpReport.h"
 
+#include "TuningOptions.h"
+
 namespace Sonalith::Tool {
 
 namespace {
-
-// A criterion as a shell word, so that the line can be pasted after
-// `sonalith tuning`.
-std::string shellWord(const std::string& text) {
-    const bool plain = !text.empty() && text.find_first_not_of(
-                                            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                            "0123456789_.,:/@%+=-") == std::string::npos;
-    if (plain)
-        return text;
-    std::string word = "'";
-    for (char c : text)
-        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return word + "'";
-}
-
-std::string optionsOf(const TuningQuery& q) {
-    return "--endpoint-type " + shellWord(q.endpointType) + " --operating-mode " +
-           shellWord(q.operatingMode) + " --brand " + shellWord(q.brand) + " --model " +
-           shellWord(q.model) + " --profile " + shellWord(q.profileType);
-}
 
 std::string headerLine(const char* label, const std::optional<std::string>& value) {
     std::string line(label);
@@ -39,7 +21,7 @@ std::string dumpText(const DumpReport& report) {
     text += "\nsettings\n";
     text += report.settings ? *report.settings + "\n" : std::string("(null)\n");
     for (const DumpedProfile& p : report.profiles) {
-        text += "\ntuning " + optionsOf(p.criteria) + "\n";
+        text += "\ntuning " + tuningOptions(p.criteria) + "\n";
         text += p.text ? *p.text + "\n" : "(null: " + p.why + ")\n";
     }
     return text;

@@ -1,0 +1,110 @@
+-- Neovim's own LSP client on `sonalith lsp`: started with vim.lsp.start_client
+-- and attached to the buffer by the README's configuration; waits for the diagnostics, asks for hover and
+-- definition, quotes the unquoted value by an edit (an incremental change)
+-- and waits for its diagnostic to go. Writes what it saw, one item per line,
+-- to $SONALITH_NVIM_OUT. Lines and columns are written from 1, the column in
+-- bytes, as lint writes them.
+local out = {}
+-- The buffer's path as FILE, so that the output does not depend on where it ran.
+local path = vim.api.nvim_buf_get_name(0)
+local function say(line)
+  local at = line:find(path, 1, true)
+  if at then line = line:sub(1, at - 1) .. 'FILE' .. line:sub(at + #path) end
+  table.insert(out, line)
+end
+local function finish(status)
+  vim.fn.writefile(out, os.getenv('SONALITH_NVIM_OUT'))
+  vim.cmd(status == 0 and 'qall!' or 'cquit!')
+end
+
+-- The configuration the README gives, then the buffer read again so that its
+-- FileType autocommand starts and attaches the server (found on PATH).
+dofile(os.getenv('SONALITH_NVIM_CONFIG'))
+vim.cmd('edit')
+local client_id
+vim.wait(10000, function()
+  for id in pairs(vim.lsp.buf_get_clients(0)) do client_id = id end
+  return client_id ~= nil
+end, 50)
+if not client_id then
+  say('error: the server did not start')
+  return finish(1)
+end
+
+local function diagnostics()
+  local list = vim.diagnostic.get(0)
+  table.sort(list, function(a, b) return a.lnum < b.lnum or (a.lnum == b.lnum and a.col < b.col) end)
+  return list
+end
+
+if not vim.wait(20000, function() return #vim.diagnostic.get(0) > 0 end, 50) then
+  say('error: no diagnostics')
+  return finish(1)
+end
+for _, d in ipairs(diagnostics()) do
+  say(string.format('diagnostic %d:%d-%d:%d %s %s', d.lnum + 1, d.col + 1, d.end_lnum + 1,
+    d.end_col + 1, d.code, d.message))
+end
+
+-- The cursor on the first byte of text found in the buffer, as a user puts it.
+local function put_cursor(text, shift)
+  for lnum, line in ipairs(vim.api.nvim_buf_get_lines(0, 0, -1, false)) do
+    local col = line:find(text, 1, true)
+    if col then
+      vim.api.nvim_win_set_cursor(0, { lnum, col - 1 + (shift or 0) })
+      return
+    end
+  end
+  error('not in the buffer: ' .. text)
+end
+
+local function request(method, text, shift)
+  put_cursor(text, shift)
+  local params = vim.lsp.util.make_position_params()
+  local replies = vim.lsp.buf_request_sync(0, method, params, 10000)
+  for _, reply in pairs(replies or {}) do
+    if reply.result then return reply.result end
+  end
+  return nil
+end
+
+local function hover(text, shift)
+  local result = request('textDocument/hover', text, shift)
+  say('hover ' .. text)
+  if not result then say('  (none)') return end
+  for line in (result.contents.value .. '\n'):gmatch('(.-)\n') do say('  ' .. line) end
+end
+
+hover('<basses', 1)
+hover('preset="grave', 9)
+hover('<profile', 1)
+
+local target = request('textDocument/definition', 'preset="grave', 9)
+if target then
+  local location = target[1] or target
+  local lines = vim.api.nvim_buf_get_lines(0, 0, -1, false)
+  local start = location.range.start
+  local col = vim.lsp.util._str_byteindex_enc(lines[start.line + 1], start.character, 'utf-16')
+  say(string.format('definition %d:%d', start.line + 1, col + 1))
+else
+  say('definition (none)')
+end
+
+-- Quote dB: an incremental change after multibyte text on the line.
+put_cursor('=dB', 1)
+local cursor = vim.api.nvim_win_get_cursor(0)
+vim.api.nvim_buf_set_text(0, cursor[1] - 1, cursor[2], cursor[1] - 1, cursor[2] + 2, { '"dB"' })
+local cleared = vim.wait(20000, function()
+  for _, d in ipairs(vim.diagnostic.get(0)) do
+    if d.code == 'unquoted-attribute' then return false end
+  end
+  return true
+end, 50)
+say('after quoting: ' .. (cleared and 'unquoted-attribute cleared' or 'still there'))
+for _, d in ipairs(diagnostics()) do
+  say(string.format('diagnostic %d:%d %s', d.lnum + 1, d.col + 1, d.code))
+end
+
+vim.lsp.stop_client(client_id)
+vim.wait(5000, function() return vim.lsp.get_client_by_id(client_id) == nil end, 50)
+finish(0)

@@ -1,0 +1,108 @@
+#include "Analysis.h"
+
+#include <cctype>
+
+#include "Document.h"
+
+namespace Sonalith::Lsp {
+
+Analysis::Analysis(std::string uri, Text text, Encoding encoding)
+    : uri_(std::move(uri)),
+      text_(std::move(text)),
+      encoding_(encoding),
+      positions_(*text_),
+      map_(*text_) {}
+
+std::size_t Analysis::offsetOf(const Json& position) const {
+    return positions_.offsetOf(
+        {position.at("line").get<std::size_t>(), position.at("character").get<std::size_t>()},
+        encoding_);
+}
+
+Json Analysis::position(std::size_t offset) const {
+    const Position p = positions_.positionOf(offset, encoding_);
+    return {{"line", p.line}, {"character", p.character}};
+}
+
+Json Analysis::range(std::size_t begin, std::size_t end) const {
+    return {{"start", position(begin)}, {"end", position(end)}};
+}
+
+Json Analysis::location(std::size_t begin, std::size_t end) const {
+    return {{"uri", uri_}, {"range", range(begin, end)}};
+}
+
+std::string Analysis::place(std::size_t offset) const {
+    return Tool::LineIndex(*text_).text(offset);
+}
+
+const Tool::TuningCalls& Analysis::calls() const {
+    if (!calls_)
+        calls_ = std::make_unique<Tool::TuningCalls>(*root());
+    return *calls_;
+}
+
+const std::vector<Tool::ProfileChoice>& Analysis::choices() const {
+    if (!choices_)
+        choices_ = Tool::profileChoices(*root());
+    return *choices_;
+}
+
+const Tool::HostView& Analysis::hostView() const {
+    if (!hostView_)
+        hostView_ = Tool::viewAsHost(*root());
+    return *hostView_;
+}
+
+const std::vector<ConstantDefinition>& Analysis::definitions() const {
+    if (!definitions_)
+        definitions_ = constantDefinitions(*root());
+    return *definitions_;
+}
+
+const ConstantTable& Analysis::constants() const {
+    if (!constants_)
+        constants_ = constantsOf(*root());
+    return *constants_;
+}
+
+const ConstantDefinition* Analysis::definitionOf(std::string_view key) const {
+    const ConstantDefinition* last = nullptr;
+    for (const ConstantDefinition& definition : definitions()) {
+        if (definition.attribute && definition.key == key)
+            last = &definition;
+    }
+    return last;
+}
+
+std::string Analysis::path() const {
+    const std::string scheme = "file://";
+    if (uri_.compare(0, scheme.size(), scheme) != 0)
+        return uri_;
+    std::string path;
+    for (std::size_t i = scheme.size(); i < uri_.size(); ++i) {
+        const auto hex = [](char c) -> int {
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            if (c >= 'a' && c <= 'f')
+                return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F')
+                return c - 'A' + 10;
+            return -1;
+        };
+        if (uri_[i] == '%' && i + 2 < uri_.size() && hex(uri_[i + 1]) >= 0 &&
+            hex(uri_[i + 2]) >= 0) {
+            path += static_cast<char>(hex(uri_[i + 1]) * 16 + hex(uri_[i + 2]));
+            i += 2;
+        } else {
+            path += uri_[i];
+        }
+    }
+    // file:///C:/x is C:/x on Windows.
+    if (path.size() >= 3 && path[0] == '/' && path[2] == ':' &&
+        std::isalpha(static_cast<unsigned char>(path[1])))
+        path.erase(0, 1);
+    return path;
+}
+
+}  // namespace Sonalith::Lsp

@@ -1,0 +1,97 @@
+#include <set>
+
+#include "Features.h"
+#include "Roles.h"
+
+namespace Sonalith::Lsp {
+
+namespace {
+
+using Vesk::XmlAttribute;
+using Vesk::XmlElement;
+
+// CompletionItemKind
+enum { kProperty = 10, kModule = 9, kConstant = 21 };
+
+Json item(std::string label, int kind, std::string detail) {
+    return {{"label", std::move(label)}, {"kind", kind}, {"detail", std::move(detail)}};
+}
+
+Json constantNames(const Analysis& analysis) {
+    Json items = Json::array();
+    std::set<std::string> seen;
+    const auto& definitions = analysis.definitions();
+    // The last definition of a name is the one that counts: offered with its value.
+    for (auto it = definitions.rbegin(); it != definitions.rend(); ++it) {
+        if (it->attribute && seen.insert(std::string(it->key)).second)
+            items.push_back(
+                item(std::string(it->key), kConstant, std::string(it->attribute->value())));
+    }
+    return items;
+}
+
+Json blockNames() {
+    return {item("tuning-cp", kModule, "tuning block"),
+            item("tuning-vlldp", kModule, "tuning block")};
+}
+
+// The attributes a host reads of this element that it does not have yet.
+Json attributeNames(const XmlElement& element, std::initializer_list<const char*> names) {
+    Json items = Json::array();
+    for (const char* name : names) {
+        if (!element.findAttribute(name))
+            items.push_back(item(name, kProperty, "attribute"));
+    }
+    return items;
+}
+
+Json completionIn(const Analysis& analysis, std::size_t offset) {
+    const ElementSpan* span = analysis.map().elementAt(offset);
+    if (!span)
+        return Json::array();
+    const Role role = roleOf(analysis, *span);
+    if (offset < span->tagEnd) {
+        const XmlAttribute* attribute = analysis.map().attributeAt(*span->element, offset);
+        if (attribute) {
+            const AttributeSpan* a = analysis.map().span(*attribute);
+            const bool inValue = offset >= a->valueBegin && offset <= a->valueEnd;
+            if (inValue && attribute->name() == "preset")
+                return constantNames(analysis);
+            if (inValue)
+                return Json::array();
+        }
+        if (offset <= span->nameEnd)
+            return role.kind == Role::kBlock || (role.kind == Role::kOther && role.profile)
+                       ? blockNames()
+                       : Json::array();
+        if (role.kind == Role::kEndpoint)
+            return attributeNames(*span->element, {"type", "operating_mode", "brand", "model"});
+        if (role.kind == Role::kProfile)
+            return attributeNames(*span->element, {"type"});
+        return Json::array();
+    }
+    if (role.kind == Role::kProfile && offset <= span->closeLt)
+        return blockNames();
+    return Json::array();
+}
+
+}  // namespace
+
+Json completion(const Analysis& analysis, std::size_t offset) {
+    if (analysis.root())
+        return completionIn(analysis, offset);
+    // A tag being typed (`<tun`) leaves the file unread until it is done: the
+    // same text with that tag blanked out, so that every offset stays, tells
+    // where the cursor is.
+    const std::string& text = analysis.text();
+    const std::size_t lt = text.rfind('<', offset == 0 ? 0 : offset - 1);
+    if (lt == std::string::npos || offset > text.size() || text.find('>', lt) < offset)
+        return Json::array();
+    std::string blanked = text;
+    blanked.replace(lt, offset - lt, offset - lt, ' ');
+    const Analysis typing(analysis.uri(), std::make_shared<const std::string>(std::move(blanked)),
+                          analysis.encoding());
+    return typing.root() ? completionIn(typing, offset) : Json::array();
+}
+
+}  // namespace Sonalith::Lsp

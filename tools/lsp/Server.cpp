@@ -1,0 +1,274 @@
+#include "Server.h"
+
+#include "Features.h"
+
+namespace Sonalith::Lsp {
+
+namespace {
+
+struct RequestError {
+    int code;
+    std::string message;
+};
+
+const Json& member(const Json& object, const char* name) {
+    static const Json kNull;  // an absent member reads as null
+    if (!object.is_object())
+        return kNull;
+    const auto found = object.find(name);
+    return found == object.end() ? kNull : *found;
+}
+
+std::string idKey(const Json& id) {
+    return id.dump();
+}
+
+TextChange changeOf(const Json& change) {
+    TextChange result;
+    result.text = change.at("text").get<std::string>();
+    const Json& range = member(change, "range");
+    if (!range.is_null()) {
+        const auto position = [](const Json& p) {
+            return Position{p.at("line").get<std::size_t>(), p.at("character").get<std::size_t>()};
+        };
+        result.range = std::make_pair(position(range.at("start")), position(range.at("end")));
+    }
+    return result;
+}
+
+Json capabilities(Encoding encoding) {
+    return {{"positionEncoding", encoding == Encoding::kUtf8 ? "utf-8" : "utf-16"},
+            {"textDocumentSync", {{"openClose", true}, {"change", 2}}},
+            {"hoverProvider", true},
+            {"definitionProvider", true},
+            {"referencesProvider", true},
+            {"completionProvider", {{"triggerCharacters", {"\"", "<", " "}}}},
+            {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
+            {"documentSymbolProvider", true}};
+}
+
+}  // namespace
+
+void ImmediateDiagnoser::schedule(const std::string& uri, const Json& version, Text text,
+                                  Encoding encoding) {
+    const Analysis analysis(uri, std::move(text), encoding);
+    sender_.send(notification("textDocument/publishDiagnostics", diagnostics(analysis, version)));
+}
+
+void ImmediateDiagnoser::forget(const std::string& uri) {
+    sender_.send(notification("textDocument/publishDiagnostics",
+                              {{"uri", uri}, {"diagnostics", Json::array()}}));
+}
+
+void Cancellations::add(const Json& id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ids_.insert(idKey(id));
+}
+
+bool Cancellations::take(const Json& id) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return ids_.erase(idKey(id)) > 0;
+}
+
+void LintResults::keep(const std::string& uri, const Text& text, List findings) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept_[uri] = {text, std::move(findings)};
+}
+
+LintResults::List LintResults::find(const std::string& uri, const Text& text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto found = kept_.find(uri);
+    return found != kept_.end() && found->second.first == text ? found->second.second : nullptr;
+}
+
+LintResults::List LintResults::of(const std::string& uri, const Text& text) {
+    if (List findings = find(uri, text))
+        return findings;
+    List findings = std::make_shared<const std::vector<Tool::LintFinding>>(Tool::lintBytes(*text));
+    keep(uri, text, findings);
+    return findings;
+}
+
+void LintResults::forget(const std::string& uri) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    kept_.erase(uri);
+}
+
+Server::Server(Sender& sender, Diagnoser& diagnoser, Cancellations& cancellations,
+               LintResults& results, std::string version)
+    : sender_(sender),
+      diagnoser_(diagnoser),
+      cancellations_(cancellations),
+      results_(results),
+      version_(std::move(version)) {}
+
+void Server::handle(std::string_view body) {
+    const Json message = Json::parse(body.begin(), body.end(), nullptr, false);
+    if (message.is_discarded()) {
+        sender_.send(errorResponse(nullptr, kParseError, "the message is not JSON"));
+        return;
+    }
+    const Json& method = member(message, "method");
+    const Json& id = member(message, "id");
+    const bool hasId = message.is_object() && message.contains("id");
+    if (!method.is_string()) {
+        // A response to a request of ours (we send none) is passed over.
+        if (hasId && (message.contains("result") || message.contains("error")))
+            return;
+        sender_.send(errorResponse(id.is_number() || id.is_string() ? id : Json(), kInvalidRequest,
+                                   "a message without a method"));
+        return;
+    }
+    if (hasId && !id.is_number_integer() && !id.is_string()) {
+        sender_.send(
+            errorResponse(nullptr, kInvalidRequest, "an id that is not a number or string"));
+        return;
+    }
+    const Json& params = member(message, "params");
+    if (hasId)
+        request(id, method.get<std::string>(), params);
+    else
+        notified(method.get<std::string>(), params);
+}
+
+void Server::request(const Json& id, const std::string& method, const Json& params) {
+    if (cancellations_.take(id)) {
+        sender_.send(errorResponse(id, kRequestCancelled, "cancelled"));
+        return;
+    }
+    if (!initialized_ && method != "initialize") {
+        sender_.send(errorResponse(id, kServerNotInitialized, "initialize first"));
+        return;
+    }
+    if (shutdown_) {
+        sender_.send(errorResponse(id, kInvalidRequest, "the server is shut down"));
+        return;
+    }
+    try {
+        Json result;
+        if (method == "initialize") {
+            if (initialized_)
+                throw RequestError{kInvalidRequest, "initialize was already sent"};
+            result = initialize(params);
+        } else if (method == "shutdown") {
+            shutdown_ = true;
+        } else if (method == "textDocument/hover" || method == "textDocument/definition" ||
+                   method == "textDocument/references" || method == "textDocument/completion") {
+            const auto analysis = analysisOf(params);
+            if (analysis) {
+                const std::size_t offset = analysis->offsetOf(params.at("position"));
+                if (method == "textDocument/hover")
+                    result = hover(*analysis, offset);
+                else if (method == "textDocument/definition")
+                    result = definition(*analysis, offset);
+                else if (method == "textDocument/references")
+                    result =
+                        references(*analysis, offset,
+                                   member(member(params, "context"), "includeDeclaration") == true);
+                else
+                    result = completion(*analysis, offset);
+            }
+        } else if (method == "textDocument/codeAction") {
+            const auto analysis = analysisOf(params);
+            result = Json::array();
+            if (analysis) {
+                const Json& range = params.at("range");
+                const OpenDocument* open = documents_.find(analysis->uri());
+                result = codeActions(*analysis, *results_.of(analysis->uri(), open->text),
+                                     analysis->offsetOf(range.at("start")),
+                                     analysis->offsetOf(range.at("end")));
+            }
+        } else if (method == "textDocument/documentSymbol") {
+            const auto analysis = analysisOf(params);
+            if (analysis)
+                result = documentSymbols(*analysis);
+        } else {
+            throw RequestError{kMethodNotFound, "no method " + method};
+        }
+        sender_.send(response(id, std::move(result)));
+    } catch (const RequestError& e) {
+        sender_.send(errorResponse(id, e.code, e.message));
+    } catch (const Json::exception& e) {
+        sender_.send(errorResponse(id, kInvalidParams, e.what()));
+    } catch (const std::exception& e) {
+        sender_.send(errorResponse(id, kInternalError, e.what()));
+    }
+}
+
+void Server::notified(const std::string& method, const Json& params) {
+    if (method == "exit") {
+        exited_ = true;
+        return;
+    }
+    if (method == "$/cancelRequest") {
+        // Its request, come before it, has been answered: forget the id.
+        if (params.is_object() && params.contains("id"))
+            cancellations_.take(params["id"]);
+        return;
+    }
+    if (!initialized_ || shutdown_)
+        return;
+    try {
+        if (method == "textDocument/didOpen") {
+            const Json& document = params.at("textDocument");
+            const std::string uri = document.at("uri").get<std::string>();
+            documents_.open(uri, document.at("text").get<std::string>(),
+                            member(document, "version").is_number_integer()
+                                ? document["version"].get<std::int64_t>()
+                                : 0);
+            const OpenDocument* open = documents_.find(uri);
+            diagnoser_.schedule(uri, open->version, open->text, encoding_);
+        } else if (method == "textDocument/didChange") {
+            const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+            std::vector<TextChange> changes;
+            for (const Json& change : params.at("contentChanges"))
+                changes.push_back(changeOf(change));
+            const Json& version = member(params.at("textDocument"), "version");
+            if (!documents_.change(uri, changes,
+                                   version.is_number_integer() ? version.get<std::int64_t>() : 0,
+                                   encoding_))
+                return;
+            const OpenDocument* open = documents_.find(uri);
+            diagnoser_.schedule(uri, open->version, open->text, encoding_);
+        } else if (method == "textDocument/didClose") {
+            const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+            documents_.close(uri);
+            analyses_.erase(uri);
+            results_.forget(uri);
+            diagnoser_.forget(uri);
+        }
+    } catch (const std::exception&) {
+        // A notification has no answer: one with bad params, or one that runs
+        // out of memory, changes nothing.
+    }
+}
+
+Json Server::initialize(const Json& params) {
+    const Json& offered =
+        member(member(member(params, "capabilities"), "general"), "positionEncodings");
+    encoding_ = Encoding::kUtf16;
+    if (offered.is_array()) {
+        for (const Json& name : offered) {
+            if (name == "utf-8")
+                encoding_ = Encoding::kUtf8;
+        }
+    }
+    initialized_ = true;
+    return {{"capabilities", capabilities(encoding_)},
+            {"serverInfo", {{"name", "sonalith"}, {"version", version_}}}};
+}
+
+std::shared_ptr<const Analysis> Server::analysisOf(const Json& params) {
+    const std::string uri = params.at("textDocument").at("uri").get<std::string>();
+    const OpenDocument* open = documents_.find(uri);
+    if (!open)
+        return nullptr;
+    Cached& cached = analyses_[uri];
+    if (cached.text != open->text) {
+        cached.analysis = std::make_shared<const Analysis>(uri, open->text, encoding_);
+        cached.text = open->text;
+    }
+    return cached.analysis;
+}
+
+}  // namespace Sonalith::Lsp

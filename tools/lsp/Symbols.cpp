@@ -1,0 +1,106 @@
+#include "Features.h"
+#include "ShownText.h"
+
+namespace Sonalith::Lsp {
+
+namespace {
+
+using Vesk::XmlElement;
+
+// SymbolKind
+enum {
+    kNamespace = 3,
+    kClass = 5,
+    kMethod = 6,
+    kProperty = 7,
+    kField = 8,
+    kConstant = 14,
+    kStruct = 23
+};
+
+std::string attributeOr(const XmlElement& element, const char* name, const char* missing) {
+    const Vesk::XmlAttribute* attribute = element.findAttribute(name);
+    return attribute ? Tool::shown(attribute->value()) : std::string(missing);
+}
+
+Json symbol(const Analysis& analysis, const XmlElement& element, std::string name,
+            std::string detail, int kind) {
+    const ElementSpan none;
+    const ElementSpan* span = analysis.map().span(element);
+    if (!span)
+        span = &none;
+    if (name.empty())
+        name = "\"\"";
+    Json symbol{{"name", std::move(name)},
+                {"detail", std::move(detail)},
+                {"kind", kind},
+                {"range", analysis.range(span->lt, span->end)},
+                {"selectionRange", analysis.range(span->lt + 1, span->nameEnd)}};
+    return symbol;
+}
+
+// Each child as a symbol named by its tag, with its first attribute's value.
+Json children(const Analysis& analysis, const XmlElement& parent, int kind) {
+    Json list = Json::array();
+    for (const XmlElement& child : parent.children()) {
+        const auto attributes = child.attributes();
+        std::string detail;
+        if (!attributes.empty())
+            detail = std::string(attributes[0].name()) + "=" + Tool::quoted(attributes[0].value());
+        list.push_back(symbol(analysis, child, Tool::shown(child.name()), detail, kind));
+    }
+    return list;
+}
+
+Json endpointSymbol(const Analysis& analysis, const XmlElement& endpoint) {
+    const std::string label =
+        attributeOr(endpoint, "type", "-") + "/" + attributeOr(endpoint, "operating_mode", "-") +
+        "/" + attributeOr(endpoint, "brand", "-") + "/" + attributeOr(endpoint, "model", "-");
+    Json item = symbol(analysis, endpoint, "endpoint " + label, std::string(), kClass);
+    Json profiles = Json::array();
+    for (const XmlElement& profile : endpoint.children()) {
+        if (profile.name() != "profile")
+            continue;
+        Json p = symbol(analysis, profile, "profile " + attributeOr(profile, "type", "-"),
+                        std::string(), kMethod);
+        Json blocks = Json::array();
+        for (const XmlElement& block : profile.children()) {
+            Json b = symbol(analysis, block, Tool::shown(block.name()), std::string(), kStruct);
+            b["children"] = children(analysis, block, kField);
+            blocks.push_back(std::move(b));
+        }
+        p["children"] = std::move(blocks);
+        profiles.push_back(std::move(p));
+    }
+    item["children"] = std::move(profiles);
+    return item;
+}
+
+}  // namespace
+
+Json documentSymbols(const Analysis& analysis) {
+    Json list = Json::array();
+    const XmlElement* root = analysis.root();
+    if (!root)
+        return list;
+    for (const XmlElement& child : root->children()) {
+        const std::string_view name = child.name();
+        if (name == "xml_version") {
+            list.push_back(symbol(analysis, child, "format version",
+                                  attributeOr(child, "value", ""), kProperty));
+        } else if (name == "setting") {
+            Json item = symbol(analysis, child, "settings", std::string(), kNamespace);
+            item["children"] = children(analysis, child, kProperty);
+            list.push_back(std::move(item));
+        } else if (name == "constant") {
+            Json item = symbol(analysis, child, "constants", std::string(), kNamespace);
+            item["children"] = children(analysis, child, kConstant);
+            list.push_back(std::move(item));
+        } else if (name == "endpoint") {
+            list.push_back(endpointSymbol(analysis, child));
+        }
+    }
+    return list;
+}
+
+}  // namespace Sonalith::Lsp
