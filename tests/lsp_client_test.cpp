@@ -251,6 +251,33 @@ TEST(LspFeatures, CompletionWhileATagIsTyped) {
     EXPECT_EQ((*diagnostics)[0]["code"], "parse-error") << "the text does not open as it stands";
 }
 
+// The text after a code action's edits, applied last first.
+std::string applied(std::string text, const Json& action) {
+    std::vector<std::pair<std::size_t, std::pair<std::size_t, std::string>>> edits;
+    for (const Json& edit : action["edit"]["changes"][kUri]) {
+        const auto offset = [&](const Json& p) {
+            std::size_t o = 0;
+            for (std::size_t line = 0; line < p["line"].get<std::size_t>(); ++line)
+                o = text.find('\n', o) + 1;
+            const std::size_t end = text.find('\n', o);
+            // Columns are UTF-16 units: a 4-byte character counts two.
+            for (std::size_t units = 0; units < p["character"].get<std::size_t>() && o < end;) {
+                const unsigned char c = static_cast<unsigned char>(text[o]);
+                const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                units += length == 4 ? 2 : 1;
+                o += length;
+            }
+            return o;
+        };
+        edits.push_back(
+            {offset(edit["range"]["start"]), {offset(edit["range"]["end"]), edit["newText"]}});
+    }
+    std::sort(edits.rbegin(), edits.rend());
+    for (const auto& edit : edits)
+        text.replace(edit.first, edit.second.first - edit.first, edit.second.second);
+    return text;
+}
+
 TEST(LspFeatures, CodeActionRows) {
     struct ActionRow {
         const char* name;
@@ -283,34 +310,34 @@ TEST(LspFeatures, CodeActionRows) {
         const Json& action = reply["result"][0];
         EXPECT_EQ(action["title"], row.title);
         EXPECT_EQ(action["kind"], "quickfix");
-        // The edits applied, last first, to the fixture's text.
-        std::string text = kFixture;
-        std::vector<std::pair<std::size_t, std::pair<std::size_t, std::string>>> edits;
-        for (const Json& edit : action["edit"]["changes"][kUri]) {
-            const auto offset = [&](const Json& p) {
-                std::size_t o = 0;
-                for (std::size_t line = 0; line < p["line"].get<std::size_t>(); ++line)
-                    o = text.find('\n', o) + 1;
-                const std::size_t end = text.find('\n', o);
-                // Columns here are UTF-16 units; these lines' prefixes are ASCII
-                // but for the one line with multibyte text, checked below.
-                for (std::size_t units = 0; units < p["character"].get<std::size_t>() && o < end;) {
-                    const unsigned char c = static_cast<unsigned char>(text[o]);
-                    const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-                    units += length == 4 ? 2 : 1;
-                    o += length;
-                }
-                return o;
-            };
-            edits.push_back(
-                {offset(edit["range"]["start"]), {offset(edit["range"]["end"]), edit["newText"]}});
-        }
-        std::sort(edits.rbegin(), edits.rend());
-        for (const auto& edit : edits)
-            text.replace(edit.first, edit.second.first - edit.first, edit.second.second);
+        const std::string text = applied(kFixture, action);
         const std::size_t where = offsetOf(kFixture, row.fixed);
         EXPECT_EQ(text.substr(where, row.after.size()), row.after);
     }
+}
+
+// A block whose name differs only in case gets the rename its finding names.
+TEST(LspFeatures, CodeActionRenamesABlockOfAnotherCase) {
+    const std::string text = R"(<device_data>
+	<constant><rate fs_48000="48000"/></constant>
+	<endpoint type="speaker" operating_mode="stereo" brand="Acme" model="A1">
+		<profile type="music"><tuning-VLLDP><a value="1"/></tuning-VLLDP></profile>
+	</endpoint>
+</device_data>
+)";
+    Session session(text);
+    const std::size_t begin = offsetOf(text, "<tuning-VLLDP>");
+    const Json reply = session.client.request(
+        "textDocument/codeAction",
+        {{"textDocument", {{"uri", kUri}}},
+         {"range", {{"start", positionAt(text, begin)}, {"end", positionAt(text, begin + 1)}}},
+         {"context", {{"diagnostics", Json::array()}}}});
+    ASSERT_TRUE(reply.contains("result")) << reply.dump();
+    ASSERT_EQ(reply["result"].size(), 1u) << reply.dump();
+    EXPECT_EQ(reply["result"][0]["title"], "Rename to tuning-vlldp");
+    EXPECT_NE(
+        applied(text, reply["result"][0]).find("<tuning-vlldp><a value=\"1\"/></tuning-vlldp>"),
+        std::string::npos);
 }
 
 TEST(LspFeatures, DocumentSymbolsOutline) {

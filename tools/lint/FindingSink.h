@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,12 @@ namespace Sonalith::Tool {
 
 class FindingSink {
   public:
-    // A finding of this sink's code at the byte offset.
-    void add(std::size_t offset, std::string message) {
-        list_.push_back({offset, code_, std::move(message)});
+    // A finding of this sink's code at the byte offset; replacement is the
+    // name its message suggests instead, if any.
+    void add(std::size_t offset, std::string message,
+             std::optional<std::string_view> replacement = std::nullopt) {
+        list_.push_back({offset, code_, std::move(message),
+                         replacement ? std::optional<std::string>(*replacement) : std::nullopt});
     }
 
   private:

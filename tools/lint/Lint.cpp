@@ -14,7 +14,7 @@ std::vector<LintFinding> lintBytes(std::string_view bytes) {
         std::string message = shown(reading.failure->message);
         if (!reading.failure->hint.empty())
             message += "; " + reading.failure->hint;
-        return {{reading.failure->at, LintCode::kParseError, std::move(message)}};
+        return {{reading.failure->at, LintCode::kParseError, std::move(message), std::nullopt}};
     }
     const LintFacts facts(reading);
     std::vector<LintFinding> findings;

@@ -16,6 +16,9 @@ struct LintFinding {
     std::optional<std::size_t> offset;  // none only for a file the reader refused outright
     LintCode code;
     std::string message;
+    // The name the message suggests writing instead ("did you mean"), for
+    // front-ends that offer the change; none where it suggests nothing.
+    std::optional<std::string> replacement;
 };
 
 // In document order. A file that does not open gives one parse-error finding,

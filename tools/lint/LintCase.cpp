@@ -65,7 +65,8 @@ void checkCaseMismatch(const LintFacts& facts, FindingSink& sink) {
                          angled(child.name()) + " differs only in case from " + angled(known) +
                              ": names are compared exactly, so the library never reads it; did "
                              "you mean " +
-                             quoted(known) + "?");
+                             quoted(known) + "?",
+                         known);
         }
     }
     for (const char* name : {"type", "operating_mode", "brand", "model"}) {

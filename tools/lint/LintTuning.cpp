@@ -67,17 +67,23 @@ void checkUnknownElement(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
     for (const XmlElement& child : facts.root.children()) {
-        if (!isOneOf(child.name(), kSections))
-            sink.add(facts.offset(child), "the library never reads " + angled(child.name()) +
-                                              " in <device_data>" +
-                                              didYouMean(child.name(), kSections));
+        if (isOneOf(child.name(), kSections))
+            continue;
+        const auto better = suggestedName(child.name(), kSections);
+        sink.add(facts.offset(child),
+                 "the library never reads " + angled(child.name()) + " in <device_data>" +
+                     didYouMean(better),
+                 better);
     }
     for (const XmlElement* endpoint : facts.host->endpoints) {
         for (const XmlElement& child : endpoint->children()) {
-            if (child.name() != "profile")
-                sink.add(facts.offset(child), "the library never reads " + angled(child.name()) +
-                                                  " in <endpoint>" +
-                                                  didYouMean(child.name(), {"profile"}));
+            if (child.name() == "profile")
+                continue;
+            const auto better = suggestedName(child.name(), {"profile"});
+            sink.add(facts.offset(child),
+                     "the library never reads " + angled(child.name()) + " in <endpoint>" +
+                         didYouMean(better),
+                     better);
         }
     }
 }
@@ -106,11 +112,14 @@ void checkUnknownBlock(const LintFacts& facts, FindingSink& sink) {
     for (const XmlElement* profile : facts.host->profiles) {
         for (const XmlElement& child : profile->children()) {
             // A block name unlike a known one only in case is a case-mismatch.
-            if (!isOneOf(child.name(), kBlocks) && caseVariantOf(child.name(), kBlocks).empty())
-                sink.add(facts.offset(child), "the library never reads " + angled(child.name()) +
-                                                  " in <profile>: only <tuning-cp> and "
-                                                  "<tuning-vlldp> reach the host" +
-                                                  didYouMean(child.name(), kBlocks));
+            if (isOneOf(child.name(), kBlocks) || !caseVariantOf(child.name(), kBlocks).empty())
+                continue;
+            const auto better = suggestedName(child.name(), kBlocks);
+            sink.add(facts.offset(child),
+                     "the library never reads " + angled(child.name()) +
+                         " in <profile>: only <tuning-cp> and <tuning-vlldp> reach the host" +
+                         didYouMean(better),
+                     better);
         }
     }
 }
@@ -270,11 +279,14 @@ void checkMissingConstant(const LintFacts& facts, FindingSink& sink) {
         if (findConstant(facts.host->table, preset.value()))
             continue;
         const std::string skipped = skippedConstant(facts, preset.value());
+        const auto better = skipped.empty()
+                                ? suggestedName(preset.value(), facts.host->constantNames)
+                                : std::nullopt;
         sink.add(facts.offset(preset),
                  "preset " + quoted(preset.value()) +
                      " names no constant: ParseTuningData gives null for " + entry.label() +
-                     (skipped.empty() ? didYouMean(preset.value(), facts.host->constantNames)
-                                      : skipped));
+                     (skipped.empty() ? didYouMean(better) : skipped),
+                 better);
     }
 }
 
@@ -290,7 +302,7 @@ void checkSettingWithoutValue(const LintFacts& facts, FindingSink& sink) {
         std::string message = "setting " + angled(child.name()) + " has no value: the host gets " +
                               quoted(std::string(child.name()) + "=");
         for (const XmlAttribute& attribute : child.attributes()) {
-            const std::string suggestion = didYouMean(attribute.name(), {"value"});
+            const std::string suggestion = didYouMean(suggestedName(attribute.name(), {"value"}));
             if (!suggestion.empty()) {
                 message += "; " + quoted(attribute.name()) + suggestion.substr(1);
                 break;

@@ -36,10 +36,11 @@ std::string_view caseVariantOf(std::string_view name, const std::vector<std::str
     return std::string_view();
 }
 
-std::string didYouMean(std::string_view name, const std::vector<std::string_view>& known) {
+std::optional<std::string_view> suggestedName(std::string_view name,
+                                              const std::vector<std::string_view>& known) {
     const std::string_view variant = caseVariantOf(name, known);
     if (!variant.empty())
-        return "; did you mean " + quoted(variant) + "?";
+        return variant;
     std::string_view best;
     std::size_t bestDistance = 3;
     for (std::string_view candidate : known) {
@@ -50,8 +51,12 @@ std::string didYouMean(std::string_view name, const std::vector<std::string_view
         }
     }
     if (bestDistance > 2)
-        return std::string();
-    return "; did you mean " + quoted(best) + "?";
+        return std::nullopt;
+    return best;
+}
+
+std::string didYouMean(std::optional<std::string_view> suggested) {
+    return suggested ? "; did you mean " + quoted(*suggested) + "?" : std::string();
 }
 
 }  // namespace Sonalith::Tool

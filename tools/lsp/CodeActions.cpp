@@ -14,23 +14,6 @@ struct Edit {
     std::string text;
 };
 
-// The name lint suggests in "did you mean \"NAME\"?", when it is shown as it
-// stands (no escapes, not cut).
-std::optional<std::string> suggestion(const std::string& message) {
-    const std::string start = "did you mean \"";
-    const std::size_t begin = message.rfind(start);
-    if (begin == std::string::npos)
-        return std::nullopt;
-    const std::size_t from = begin + start.size();
-    const std::size_t end = message.find("\"?", from);
-    if (end == std::string::npos)
-        return std::nullopt;
-    std::string name = message.substr(from, end - from);
-    if (name.empty() || name.find_first_of("\\\"") != std::string::npos)
-        return std::nullopt;
-    return name;
-}
-
 Json action(const Analysis& analysis, const std::string& title, const Json& diagnostic,
             const std::vector<Edit>& edits) {
     Json changes = Json::array();
@@ -112,13 +95,16 @@ Json codeActions(const Analysis& analysis, const std::vector<Tool::LintFinding>&
         if (finding.code == LintCode::kUnquotedAttribute) {
             if (const auto edits = quoteValue(analysis, at))
                 actions.push_back(action(analysis, "Quote the value", diagnostic, *edits));
-        } else if (finding.code == LintCode::kUnknownBlock && span && span->lt == at) {
-            if (const auto name = suggestion(finding.message))
+        } else if ((finding.code == LintCode::kUnknownBlock ||
+                    finding.code == LintCode::kCaseMismatch) &&
+                   span && span->lt == at) {
+            // A block's name: a case mismatch of a criterion value sits on its attribute.
+            if (const auto& name = finding.replacement)
                 actions.push_back(
                     action(analysis, "Rename to " + *name, diagnostic, rename(*span, *name)));
         } else if (finding.code == LintCode::kMissingConstant && span) {
             const XmlAttribute* preset = analysis.map().attributeAt(*span->element, at);
-            const auto name = suggestion(finding.message);
+            const auto& name = finding.replacement;
             if (preset && name) {
                 const AttributeSpan* a = analysis.map().span(*preset);
                 actions.push_back(action(analysis, "Use constant " + *name, diagnostic,
