@@ -46,8 +46,8 @@ Commands:
     text += R"(
 Options take their value as the next argument or after "=". "--" ends the
 options, for a FILE whose name starts with "-". --json (info, check, lint, diff,
-dump; before or after the command) writes one JSON document instead; bytes that are not UTF-8 become U+FFFD
-and are counted in its "replaced_bytes".
+dump; before or after the command) writes one JSON document instead; bytes that
+are not UTF-8 become U+FFFD and are counted in its "replaced_bytes".
 
 Output: settings and tuning write the library's text byte for byte: lines end
 in CR LF and no line break follows the last line, on a terminal too; dump
