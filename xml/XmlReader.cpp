@@ -32,8 +32,8 @@ namespace Vesk {
 static_assert(std::is_trivially_destructible_v<XmlElement> &&
                   std::is_trivially_destructible_v<XmlAttribute>,
               "tree teardown frees the block without running destructors");
-static_assert(alignof(XmlElement) == 1 && alignof(XmlAttribute) == 1 && sizeof(XmlElement) == 24 &&
-                  sizeof(XmlAttribute) == 8,
+static_assert(alignof(XmlElement) == 1 && alignof(XmlAttribute) == 1 && sizeof(XmlElement) == 16 &&
+                  sizeof(XmlAttribute) == 4,
               "records are packed without padding");
 
 namespace detail {
@@ -376,11 +376,16 @@ class TreeBuilder {
             ++p;
         }
         const auto tagLength = static_cast<std::size_t>(p - tag);
+        const std::size_t nameOffset = colon ? static_cast<std::size_t>(colon - tag) + 1 : 0;
 
-        TreeBuffer::reserve(tree_, h.out, sizeof(XmlElement) + tagLength + 1);
+        // A record is wide from the start when its tag needs it, and is widened
+        // later when its attributes or its text do.
+        bool wide = tagLength >= kWide;
+        const std::size_t recordSize = sizeof(XmlElement) + (wide ? sizeof(XmlElement::Wide) : 0);
+        TreeBuffer::reserve(tree_, h.out, recordSize + tagLength + 1);
         const auto offset = static_cast<std::size_t>(h.out.cursor - tree_.base());
-        copy(h, h.out.cursor + sizeof(XmlElement), tag, tagLength);
-        h.out.cursor += sizeof(XmlElement) + tagLength + 1;
+        copy(h, h.out.cursor + recordSize, tag, tagLength);
+        h.out.cursor += recordSize + tagLength + 1;
 
         const std::uint32_t attributeCount = readAttributes(h, p);
 
@@ -408,13 +413,29 @@ class TreeBuilder {
             }
         }
 
+        if (!wide && (attributeCount >= kWide || textLength >= kWide)) {
+            widen(h.out, offset);
+            wide = true;
+        }
         auto* element = new (tree_.base() + offset) XmlElement;
         element->next_.set(0);
-        element->tagLength_.set(length32(tagLength));
-        element->nameOffset_.set(colon ? length32(static_cast<std::size_t>(colon - tag) + 1) : 0);
-        element->textLength_.set(length32(textLength));
-        element->attributeCount_.set(attributeCount);
         element->childCount_.set(0);
+        if (!wide) {
+            element->tagLength_.set(length32(tagLength));
+            element->nameOffset_.set(length32(nameOffset));
+            element->attributeCount_.set(attributeCount);
+            element->textLength_.set(length32(textLength));
+        } else {
+            element->tagLength_.set(kWide);
+            element->nameOffset_.set(0);
+            element->attributeCount_.set(0);
+            element->textLength_.set(0);
+            auto* fields = new (tree_.base() + offset + sizeof(XmlElement)) XmlElement::Wide;
+            fields->tagLength.set(length32(tagLength));
+            fields->nameOffset.set(length32(nameOffset));
+            fields->attributeCount.set(attributeCount);
+            fields->textLength.set(length32(textLength));
+        }
         if constexpr (kObserved) {
             observer_->element(*element, tag - 1, tagEnd, textLength ? text : nullptr, open);
             auto name = attributeNames_.begin();
@@ -463,15 +484,36 @@ class TreeBuilder {
         return count;
     }
 
+    // A short element's record moved to its wide form: what was written after
+    // the record moves up to make room for the wide fields.
+    VESK_COLD void widen(Output& out, std::size_t offset) {
+        TreeBuffer::reserve(tree_, out, sizeof(XmlElement::Wide));
+        char* const after = tree_.base() + offset + sizeof(XmlElement);
+        std::memmove(after + sizeof(XmlElement::Wide), after,
+                     static_cast<std::size_t>(out.cursor - after));
+        out.cursor += sizeof(XmlElement::Wide);
+    }
+
     VESK_INLINE void writeAttribute(Hot& h, const char* name, std::size_t nameLength,
                                     const char* value, std::size_t valueLength) {
-        const std::size_t size = sizeof(XmlAttribute) + nameLength + valueLength + 2;
+        const bool wide = nameLength >= kWide || valueLength >= kWide;
+        const std::size_t recordSize =
+            sizeof(XmlAttribute) + (wide ? sizeof(XmlAttribute::Wide) : 0);
+        const std::size_t size = recordSize + nameLength + valueLength + 2;
         TreeBuffer::reserve(tree_, h.out, size);
         char* const out = h.out.cursor;
         auto* attribute = new (out) XmlAttribute;
-        attribute->nameLength_.set(length32(nameLength));
-        attribute->valueLength_.set(length32(valueLength));
-        char* const bytes = out + sizeof(XmlAttribute);
+        if (!wide) {
+            attribute->nameLength_.set(length32(nameLength));
+            attribute->valueLength_.set(length32(valueLength));
+        } else {
+            attribute->nameLength_.set(kWide);
+            attribute->valueLength_.set(0);
+            auto* fields = new (out + sizeof(XmlAttribute)) XmlAttribute::Wide;
+            fields->nameLength.set(length32(nameLength));
+            fields->valueLength.set(length32(valueLength));
+        }
+        char* const bytes = out + recordSize;
         copy(h, bytes, name, nameLength);
         copy(h, bytes + nameLength + 1, value, valueLength);
         h.out.cursor += size;
