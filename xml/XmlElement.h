@@ -29,6 +29,7 @@ namespace Vesk {
 class Parser;
 class ReadObserver;
 namespace detail {
+class ByteBlock;
 template <bool kObserved>
 class TreeBuilder;
 
@@ -138,6 +139,10 @@ class XmlElement {
     static Ptr read(Parser& parser);
     // The same reading, reporting to observer what it reads and passes over.
     static Ptr read(Parser& parser, ReadObserver& observer);
+    // The same reading of the document that parser reads, held in document
+    // (StringUtil::readFileBlock), whose block becomes the tree's: the tree is
+    // written over the bytes already read, and document is left empty.
+    static Ptr read(Parser& parser, detail::ByteBlock& document);
     static constexpr std::size_t kMaxDepth = 1000;
 
     // The tag name before its first colon; empty when it has none.

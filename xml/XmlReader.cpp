@@ -78,14 +78,22 @@ class TreeBuilder {
         : parser_(parser),
           end_(parser.end()),
           index_(parser.current(), parser.end(), classify),
-          tree_(static_cast<std::size_t>(parser.end() - parser.current())),
+          tree_(parser.current(), static_cast<std::size_t>(parser.end() - parser.current())),
           observer_(observer) {}
+
+    // The tree written into the document's own block, which parser reads.
+    TreeBuilder(Parser& parser, ByteBlock& document, ClassifyBlocks classify)
+        : parser_(parser),
+          end_(parser.end()),
+          index_(parser.current(), parser.end(), classify),
+          tree_(document),
+          observer_(nullptr) {}
 
     XmlElement::Ptr build() {
         Hot h{end_, index_.start(), tree_.start()};
         const char* p = readContent(h, passSkipped(h, parser_.current()));
         parser_.seek(p);
-        return XmlElement::Ptr(std::launder(reinterpret_cast<XmlElement*>(tree_.take())));
+        return XmlElement::Ptr(std::launder(reinterpret_cast<XmlElement*>(tree_.take(h.out))));
     }
 
   private:
@@ -101,7 +109,7 @@ class TreeBuilder {
     struct Frame {
         std::size_t element;
         std::size_t lastChild;  // kNone before the first child
-        const char* tag;        // the start tag's name in the document
+        std::size_t tag;        // the tree's copy of the start tag's name, by offset
         std::size_t tagLength;
         std::uint32_t childCount;  // value-initialised to 0 by emplace_back()
     };
@@ -109,7 +117,7 @@ class TreeBuilder {
     // What a start tag leaves for the content that follows.
     struct StartTag {
         std::size_t element;  // the record's offset
-        const char* tag;
+        std::size_t tag;      // the copy of its tag name's
         std::size_t tagLength;
         bool open;  // children and a close tag are to follow
     };
@@ -177,7 +185,7 @@ class TreeBuilder {
         while (Bytes::kSpace.contains(textEnd[-1]))
             --textEnd;
         const auto length = static_cast<std::size_t>(textEnd - text);
-        TreeBuffer::reserve(tree_, out, length + 1);
+        TreeBuffer::reserve(tree_, out, length + 1, text);
         std::memcpy(out.cursor, text, length);
         out.cursor[length] = '\0';
         out.cursor += length + 1;
@@ -258,10 +266,14 @@ class TreeBuilder {
         out[n] = '\0';
     }
 
-    // True when the n bytes at a and b are equal; both lie in the document.
-    VESK_INLINE static bool sameBytes(const Hot& h, const char* a, const char* b, std::size_t n) {
+    // True when the n bytes at a, in the document, and at copy, a copy in the
+    // tree, are equal. The tree holds 16 bytes from any copy in it: the copy's
+    // NUL and what follows, and the slack past the cursor.
+    VESK_INLINE static bool sameBytes(const Hot& h, const char* a, const char* copy,
+                                      std::size_t n) {
+        const char* const b = copy;
 #ifdef VESK_SSE2
-        if (n <= 16 && h.end - a >= 16 && h.end - b >= 16) {
+        if (n <= 16 && h.end - a >= 16) {
             const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(
                 _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))));
@@ -382,7 +394,7 @@ class TreeBuilder {
         // later when its attributes or its text do.
         bool wide = tagLength >= kWide;
         const std::size_t recordSize = sizeof(XmlElement) + (wide ? sizeof(XmlElement::Wide) : 0);
-        TreeBuffer::reserve(tree_, h.out, recordSize + tagLength + 1);
+        TreeBuffer::reserve(tree_, h.out, recordSize + tagLength + 1, tag);
         const auto offset = static_cast<std::size_t>(h.out.cursor - tree_.base());
         copy(h, h.out.cursor + recordSize, tag, tagLength);
         h.out.cursor += recordSize + tagLength + 1;
@@ -414,7 +426,7 @@ class TreeBuilder {
         }
 
         if (!wide && (attributeCount >= kWide || textLength >= kWide)) {
-            widen(h.out, offset);
+            widen(h.out, offset, p);
             wide = true;
         }
         auto* element = new (tree_.base() + offset) XmlElement;
@@ -442,7 +454,9 @@ class TreeBuilder {
             for (const XmlAttribute& attribute : element->attributes())
                 observer_->attribute(attribute, *name++);
         }
-        return {offset, tag, tagLength, open};
+        const std::size_t copy =
+            offset + sizeof(XmlElement) + (wide ? sizeof(XmlElement::Wide) : 0);
+        return {offset, copy, tagLength, open};
     }
 
     // The attributes of a start tag from the end of its name, written into the
@@ -486,8 +500,8 @@ class TreeBuilder {
 
     // A short element's record moved to its wide form: what was written after
     // the record moves up to make room for the wide fields.
-    VESK_COLD void widen(Output& out, std::size_t offset) {
-        TreeBuffer::reserve(tree_, out, sizeof(XmlElement::Wide));
+    VESK_COLD void widen(Output& out, std::size_t offset, const char* unread) {
+        TreeBuffer::reserve(tree_, out, sizeof(XmlElement::Wide), unread);
         char* const after = tree_.base() + offset + sizeof(XmlElement);
         std::memmove(after + sizeof(XmlElement::Wide), after,
                      static_cast<std::size_t>(out.cursor - after));
@@ -500,7 +514,7 @@ class TreeBuilder {
         const std::size_t recordSize =
             sizeof(XmlAttribute) + (wide ? sizeof(XmlAttribute::Wide) : 0);
         const std::size_t size = recordSize + nameLength + valueLength + 2;
-        TreeBuffer::reserve(tree_, h.out, size);
+        TreeBuffer::reserve(tree_, h.out, size, name);
         char* const out = h.out.cursor;
         auto* attribute = new (out) XmlAttribute;
         if (!wide) {
@@ -529,7 +543,8 @@ class TreeBuilder {
         // Spelled as the start tag was, and ended by a byte of the close-name set:
         // a start tag's name holds none of those bytes, so the name ends right there.
         const std::size_t n = frame.tagLength;
-        if (static_cast<std::size_t>(h.end - close) > n && sameBytes(h, close, frame.tag, n) &&
+        if (static_cast<std::size_t>(h.end - close) > n &&
+            sameBytes(h, close, tree_.base() + frame.tag, n) &&
             Bytes::kCloseNameEnd.contains(close[n])) {
             nameEnd = close + n;
             return nameEnd + 1;
@@ -570,6 +585,10 @@ class TreeBuilder {
     std::vector<const char*> attributeNames_;  // of the start tag read last, when observed
 };
 
+XmlElement::Ptr readWith(Parser& parser, ByteBlock& document, ClassifyBlocks classify) {
+    return TreeBuilder<false>(parser, document, classify).build();
+}
+
 XmlElement::Ptr readWith(Parser& parser, ClassifyBlocks classify, ReadObserver* observer) {
     if (observer)
         return TreeBuilder<true>(parser, observer, classify).build();
@@ -580,6 +599,10 @@ XmlElement::Ptr readWith(Parser& parser, ClassifyBlocks classify, ReadObserver* 
 
 XmlElement::Ptr XmlElement::read(Parser& parser) {
     return detail::TreeBuilder<false>(parser, nullptr, detail::bestClassifier()).build();
+}
+
+XmlElement::Ptr XmlElement::read(Parser& parser, detail::ByteBlock& document) {
+    return detail::TreeBuilder<false>(parser, document, detail::bestClassifier()).build();
 }
 
 XmlElement::Ptr XmlElement::read(Parser& parser, ReadObserver& observer) {
