@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "Attributes.h"
+#include "ConstantDefinitions.h"
 #include "XmlElement.h"
 
 namespace Sonalith {
@@ -153,29 +153,19 @@ void ConstantTable::insert_or_assign(std::string_view key, std::string_view valu
 }
 
 void buildConstantTable(const Vesk::XmlElement& root, ConstantTable& table) {
-    const Vesk::XmlElement* constants = root.findChild("constant");
-    if (!constants)
+    if (!root.findChild("constant"))
         return;
     // All pairs are gathered, the table's own first, and sorted once: one
     // insertion per pair would take time quadratic in the number of constants
     // of a file whose names do not come in order.
     std::vector<ConstantTable::Pending> pending;
-    pending.reserve(table.size() + constants->childCount());
+    pending.reserve(table.size() + root.findChild("constant")->childCount());
     for (const ConstantTable::value_type& entry : table)
         pending.push_back({entry.first, entry.second, pending.size()});
-    for (const Vesk::XmlElement& constant : constants->children()) {
-        std::string_view key = constant.name();
-        const Vesk::XmlAttribute* value = attributeNamed(constant, "target");
-        if (!value)
-            value = attributeNamed(constant, "gain");
-        if (!value) {
-            key = "frequency";
-            value = attributeNamed(constant, "fs_48000");
-            if (!value)
-                continue;
-        }
-        pending.push_back({key, value->value(), pending.size()});
-    }
+    forEachConstantDefinition(root, [&pending](const ConstantDefinition& definition) {
+        if (definition.attribute)
+            pending.push_back({definition.key, definition.attribute->value(), pending.size()});
+    });
     table.assign(pending, true);
 }
 

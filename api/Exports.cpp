@@ -35,7 +35,7 @@ XmlElement::Ptr openTree(const char* path) {
 }
 
 bool isDeviceData(const XmlElement* root) {
-    return root && root->name() == "device_data";
+    return root && Sonalith::isDeviceData(*root);
 }
 
 // The header queries: the tree of path if it is a tuning file, else nothing.

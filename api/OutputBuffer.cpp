@@ -5,9 +5,26 @@
 namespace Sonalith {
 
 OutputBuffer::OutputBuffer()
-    : start_(allocateTextBlock(kInitialCapacity)), capacity_(kInitialCapacity) {
+    : OutputBuffer(allocateTextBlock(static_cast<std::size_t>(kInitialCapacity)),
+                   kInitialCapacity) {}
+
+OutputBuffer::OutputBuffer(char* block, std::int32_t capacity)
+    : start_(block), capacity_(capacity) {
     if (!start_)
         throw std::bad_alloc();
+}
+
+OutputBuffer OutputBuffer::forWriting(std::int64_t room) {
+    std::int64_t capacity = kInitialCapacity;
+    while (capacity < room) {
+        if (capacity >= kMaxCapacity)
+            throw std::bad_alloc();
+        capacity *= 2;
+    }
+    OutputBuffer buffer(allocateUnfilledTextBlock(static_cast<std::size_t>(capacity)),
+                        static_cast<std::int32_t>(capacity));
+    buffer.start_.get()[0] = '\0';
+    return buffer;
 }
 
 void OutputBuffer::appendEntry(const char* name, const char* value) {

@@ -22,6 +22,15 @@ class OutputBuffer {
     // A block of kInitialCapacity zero bytes: the empty text. Raises std::bad_alloc.
     OutputBuffer();
 
+    // For a writer that writes a text whole, at data(), and then sets its
+    // length: the empty text in a block of kInitialCapacity doubled until
+    // room bytes fit, the capacity that appending entries which ask for room
+    // bytes at most grows to. The bytes after the text's NUL are unspecified,
+    // not zero. Raises std::bad_alloc.
+    static OutputBuffer forWriting(std::int64_t room = kInitialCapacity);
+    char* data() { return start_.get(); }
+    void setLength(std::int32_t length) { length_ = length; }
+
     const char* text() const { return start_.get(); }
     std::int32_t capacity() const { return capacity_; }
     std::int32_t length() const { return length_; }
@@ -82,6 +91,8 @@ class OutputBuffer {
     }
 
   private:
+    OutputBuffer(char* block, std::int32_t capacity);
+
     struct Release {
         void operator()(char* block) const noexcept { releaseTextBlock(block); }
     };

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "ConstantTable.h"
 #include "OutputBuffer.h"
+#include "Selection.h"
 
 namespace Vesk {
 class XmlElement;
@@ -21,31 +21,9 @@ OutputBuffer renderSettings(const Vesk::XmlElement& root);
 // for a "preset" that names no constant of table.
 void renderPresets(const Vesk::XmlElement& block, OutputBuffer& buffer, const ConstantTable& table);
 
-// What the host asks ParseTuningData for.
-struct TuningCriteria {
-    std::string endpointType;
-    std::string operatingMode;  // empty: any
-    std::string brand;          // empty: any
-    std::string model;          // empty: any
-    std::string profileType;
-};
-
-// An endpoint and one of its profiles.
-struct ProfileSelection {
-    const Vesk::XmlElement* endpoint;
-    const Vesk::XmlElement* profile;
-};
-
-// What ParseTuningData renders for criteria: the first endpoint, in document
-// order, whose type equals the endpoint type and whose operating mode, brand
-// and model equal theirs (an empty one matches any value, never a missing
-// attribute), and in it the first profile of the profile type; nothing when
-// no endpoint and profile fit.
-std::optional<ProfileSelection> selectProfile(const Vesk::XmlElement& root,
-                                              const TuningCriteria& criteria);
-
 // Selects the endpoint and profile and renders the "frequency" line and both
-// tuning blocks; nothing when no endpoint and profile fit.
+// tuning blocks; nothing when no endpoint and profile fit, or when a constant
+// the text needs is missing.
 std::optional<OutputBuffer> renderTuningProfile(const Vesk::XmlElement& root,
                                                 const TuningCriteria& criteria,
                                                 const ConstantTable& table);

@@ -8,6 +8,10 @@ char* allocateTextBlock(std::size_t size) noexcept {
     return static_cast<char*>(std::calloc(size, 1));
 }
 
+char* allocateUnfilledTextBlock(std::size_t size) noexcept {
+    return static_cast<char*>(std::malloc(size));
+}
+
 char* resizeTextBlock(char* block, std::size_t size) noexcept {
     return static_cast<char*>(std::realloc(block, size));
 }

@@ -87,6 +87,10 @@ char* allocateTextBlock(std::size_t size) noexcept {
     return static_cast<char*>(p);
 }
 
+char* allocateUnfilledTextBlock(std::size_t size) noexcept {
+    return static_cast<char*>(testing_alloc::allocate(size));
+}
+
 char* resizeTextBlock(char* block, std::size_t size) noexcept {
     if (!testing_alloc::admit(size))
         return nullptr;

@@ -10,7 +10,7 @@
 
 #include "ConstantTable.h"
 #include "OutputBuffer.h"
-#include "Parser.h"
+#include "ParsedTree.h"
 #include "Renderers.h"
 #include "XmlElement.h"
 
@@ -19,14 +19,7 @@ namespace {
 using Sonalith::OutputBuffer;
 using namespace std::string_literals;
 
-struct Block {
-    explicit Block(const std::string& document) : bytes(document) {
-        Vesk::Parser parser(bytes.data(), bytes.size());
-        root = Vesk::XmlElement::read(parser);
-    }
-    std::string bytes;
-    Vesk::XmlElement::Ptr root;
-};
+using Block = testing_tree::ParsedTree;
 
 // The text; a byte after it, to the end of the block, that is not zero fails the test.
 std::string text(const OutputBuffer& b) {

@@ -145,6 +145,21 @@ TEST(Utf8, AcceptsWellFormedAndRefusesMalformed) {
         EXPECT_EQ(Vesk::detail::isValidUtf8(c.text), c.valid) << testing::PrintToString(c.text);
     }
 }
+
+TEST(Utf8, MeasuresTheSequenceAtTheStart) {
+    using Vesk::detail::utf8SequenceAt;
+    EXPECT_EQ(utf8SequenceAt(""), 0u);
+    EXPECT_EQ(utf8SequenceAt("ab"), 1u);
+    EXPECT_EQ(utf8SequenceAt("\xC3\xA9"
+                             "t"),
+              2u);
+    EXPECT_EQ(utf8SequenceAt("\xE2\x82\xAC\xE2"), 3u);  // what follows is not looked at
+    EXPECT_EQ(utf8SequenceAt("\xF0\x90\x80\x80"), 4u);
+    EXPECT_EQ(utf8SequenceAt("\xE2\x82"), 0u);
+    EXPECT_EQ(utf8SequenceAt("\x80"
+                             "a"),
+              0u);
+}
 #endif
 
 std::string refusal(const std::string& path) {

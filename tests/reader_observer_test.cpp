@@ -48,6 +48,15 @@ class Recorder : public Vesk::ReadObserver {
         events.push_back("close " + std::string(e.name()) + " @" + at(lt) + ".." + at(end));
     }
     void rootEnded(const char* rest) override { events.push_back("end @" + at(rest)); }
+    void failed(Vesk::ReadFailure kind, const char* p) override {
+        failures.push_back({kind, static_cast<std::size_t>(p - base_)});
+    }
+
+    struct Failure {
+        Vesk::ReadFailure kind;
+        std::size_t at;
+    };
+    std::vector<Failure> failures;
 
   private:
     std::string at(const char* p) const { return std::to_string(p - base_); }
@@ -111,17 +120,68 @@ std::string outcome(const std::string& document, Vesk::ReadObserver* observer) {
     });
 }
 
+// Every reading that fails tells its kind once, where the cursor stops, and
+// one that succeeds tells none.
 TEST(ReadObserver, WatchingChangesNothing) {
     std::size_t compared = 0;
     for (const std::string& whole : documents()) {
         for (std::size_t length = 0; length <= whole.size(); ++length) {
             const std::string document = whole.substr(0, length);
             Recorder recorder(document);
-            ASSERT_EQ(outcome(document, &recorder), outcome(document, nullptr)) << document;
+            const std::string watched = outcome(document, &recorder);
+            ASSERT_EQ(watched, outcome(document, nullptr)) << document;
+            const bool failed = watched.find("Exception ") != std::string::npos;
+            ASSERT_EQ(recorder.failures.size(), failed ? 1u : 0u) << document;
+            if (failed) {
+                ASSERT_EQ("@" + std::to_string(recorder.failures[0].at),
+                          watched.substr(watched.rfind('@')))
+                    << document;
+            }
             ++compared;
         }
     }
     EXPECT_GT(compared, 1000u);
+}
+
+TEST(ReadObserver, TellsWhyReadingFailed) {
+    using Vesk::ReadFailure;
+    const struct {
+        std::string document;
+        ReadFailure kind;
+        std::size_t at;
+    } cases[] = {
+        {"<a><b", ReadFailure::kTruncated, 5},
+        {"<a b='1", ReadFailure::kTruncated, 7},
+        {"<1a/>", ReadFailure::kBadElementStart, 1},
+        {"<a>< b/></a>", ReadFailure::kBadElementStart, 4},
+        {"<a><!-- c --></a>", ReadFailure::kItemBeforeCloseTag, 14},
+        {"<a><b/><?p?></a>", ReadFailure::kItemBeforeCloseTag, 13},
+        {"<a><![CDATA[x]]></a>", ReadFailure::kCdataInContent, 17},
+        {"<a><!-- c --><![CDATA[x]]></a>", ReadFailure::kCdataInContent, 27},
+        {"<a><![CDATA[x]]><!-- c --></a>", ReadFailure::kItemBeforeCloseTag, 27},
+        {"<a><!-- c -->1</a>", ReadFailure::kItemBeforeCloseTag, 15},
+        {"<a><!-- c --><1/></a>", ReadFailure::kBadElementStart, 14},
+        {"<a/ >", ReadFailure::kBadEmptyTagEnd, 3},
+        {"<?a?b?><a/>", ReadFailure::kBadInstructionEnd, 4},
+        {"<a><b></c></a>", ReadFailure::kCloseTagMismatch, 9},
+    };
+    for (const auto& c : cases) {
+        Recorder recorder(c.document);
+        EXPECT_NE(outcome(c.document, &recorder).find("Exception "), std::string::npos)
+            << c.document;
+        ASSERT_EQ(recorder.failures.size(), 1u) << c.document;
+        EXPECT_EQ(recorder.failures[0].kind, c.kind) << c.document;
+        EXPECT_EQ(recorder.failures[0].at, c.at) << c.document;
+    }
+
+    std::string deep;
+    for (std::size_t i = 0; i <= Vesk::XmlElement::kMaxDepth; ++i)
+        deep += "<a>";
+    Recorder recorder(deep);
+    outcome(deep, &recorder);
+    ASSERT_EQ(recorder.failures.size(), 1u);
+    EXPECT_EQ(recorder.failures[0].kind, ReadFailure::kTooDeep);
+    EXPECT_EQ(recorder.failures[0].at, 3 * Vesk::XmlElement::kMaxDepth + 1);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
+#include "HelpText.h"
 #include "LintCodes.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Constants.h"
+#include "DiffReport.h"
 #include "HostDiff.h"
 #include "HostView.h"
 #include "InterfaceSupport.h"

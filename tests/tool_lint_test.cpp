@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DenseDocuments.h"
 #include "Document.h"
 #include "InterfaceSupport.h"
 #include "Lint.h"
@@ -28,9 +29,9 @@ using Sonalith::Tool::LintFinding;
 
 struct Row {
     std::size_t line, column;
-    const char* code;
+    std::string code;
     bool operator==(const Row& o) const {
-        return line == o.line && column == o.column && std::string(code) == o.code;
+        return line == o.line && column == o.column && code == o.code;
     }
 };
 
@@ -64,168 +65,187 @@ const char* const kClean[] = {
     "</device_data>",
 };
 
+// A fixture marks each finding it expects in its own text: ⟦CODE⟧ stands just
+// before the byte where the finding of that code stands, as lint gives it
+// (several at one byte in the order of the code table). The markers are taken
+// out before lint reads the text; nothing else in a fixture is written
+// with ⟦ or ⟧.
+struct Marked {
+    std::string document;
+    std::vector<Row> rows;  // in document order
+};
+
+Marked unmarked(const std::string& text) {
+    static const std::string kOpen = "\u27e6", kClose = "\u27e7";
+    std::string document;
+    std::vector<std::pair<std::size_t, std::string>> marks;
+    std::size_t from = 0;
+    for (std::size_t open = text.find(kOpen); open != std::string::npos;
+         open = text.find(kOpen, from)) {
+        const std::size_t close = text.find(kClose, open);
+        if (close == std::string::npos) {
+            ADD_FAILURE() << "a marker without its end: " << text;
+            break;
+        }
+        document += text.substr(from, open - from);
+        marks.emplace_back(document.size(),
+                           text.substr(open + kOpen.size(), close - open - kOpen.size()));
+        from = close + kClose.size();
+    }
+    document += text.substr(from);
+    const LineIndex lines(document);
+    std::vector<Row> rows;
+    for (const auto& [offset, code] : marks)
+        rows.push_back({lines.at(offset).line, lines.at(offset).column, code});
+    return {document, rows};
+}
+
+// kClean with lines (from 1) replaced, each text may hold several lines.
+std::string cleanWith(const std::vector<std::pair<std::size_t, std::string>>& lines) {
+    std::string document;
+    for (std::size_t i = 0; i < std::size(kClean); ++i) {
+        const auto replaced = std::find_if(lines.begin(), lines.end(),
+                                           [&](const auto& line) { return line.first == i + 1; });
+        document += (replaced != lines.end() ? replaced->second : std::string(kClean[i])) + "\n";
+    }
+    return document;
+}
+
 // kClean with line n (from 1) replaced by text, which may hold several lines.
 std::string cleanWith(std::size_t n = 0, const std::string& text = "") {
-    std::string document;
-    for (std::size_t i = 0; i < std::size(kClean); ++i)
-        document += (i + 1 == n ? text : std::string(kClean[i])) + "\n";
-    return document;
+    return cleanWith({{n, text}});
 }
 
 struct LintCase {
     const char* name;
-    std::string document;
-    std::vector<Row> rows;
+    std::string marked;  // the fixture with its findings marked
 };
 
 std::vector<LintCase> lintCases() {
     return {
         {"parse error: a comment followed by the close tag",
-         "<device_data>\n  <setting>\n    <a value=\"1\"/>\n    <!-- old -->\n  </setting>\n"
-         "</device_data>\n",
-         {{5, 4, "parse-error"}}},
-        {"parse error: an empty file", "", {{1, 1, "parse-error"}}},
+         "<device_data>\n  <setting>\n    <a value=\"1\"/>\n    <!-- old -->\n  "
+         "<⟦parse-error⟧/setting>\n"
+         "</device_data>\n"},
+        {"parse error: an empty file", "⟦parse-error⟧"},
         {"unquoted value and a name without value",
-         cleanWith(4, "<setting><volume value=\"20\" enabled/><mute target=-6/></setting>"),
-         {{4, 29, "unquoted-attribute"},
-          {4, 38, "setting-without-value"},
-          {4, 44, "unquoted-attribute"}}},
+         cleanWith(4,
+                   "<setting><volume value=\"20\" ⟦unquoted-attribute⟧enabled/>"
+                   "⟦setting-without-value⟧<mute ⟦unquoted-attribute⟧target=-6/></setting>")},
         {"text after the first child",
-         cleanWith(
-             4, "<setting>kept<volume value=\"20\"/>  stray\n  words <b value=\"1\"/></setting>"),
-         {{4, 36, "text-after-child"}}},
+         cleanWith(4,
+                   "<setting>kept<volume value=\"20\"/>  ⟦text-after-child⟧stray\n  words "
+                   "<b value=\"1\"/></setting>")},
         {"text after a comment",
-         cleanWith(4, "<setting><!-- c --> lost <volume value=\"20\"/></setting>"),
-         {{4, 21, "text-after-child"}}},
+         cleanWith(4,
+                   "<setting><!-- c --> ⟦text-after-child⟧lost <volume value=\"20\"/></setting>")},
         {"element after the root",
-         cleanWith(8, "</device_data>\n<!-- end -->\n  <extra/>"),
-         {{10, 3, "content-after-root"}}},
-        {"text after the root",
-         cleanWith(8, "</device_data> trailing"),
-         {{8, 16, "content-after-root"}}},
+         cleanWith(8, "</device_data>\n<!-- end -->\n  ⟦content-after-root⟧<extra/>")},
+        {"text after the root", cleanWith(8, "</device_data> ⟦content-after-root⟧trailing")},
         {"a comment that ends early brings elements back",
-         cleanWith(
-             4,
-             "<setting><volume value=\"20\"/>\n<!-- <mute value=\"on\"/> <boost value=\"12\"/> "
-             "-->\n</setting>"),
-         {{5, 1, "early-end"}}},
+         cleanWith(4,
+                   "<setting><volume value=\"20\"/>\n⟦early-end⟧<!-- <mute value=\"on\"/> "
+                   "<boost value=\"12\"/> -->\n</setting>")},
         {"a declaration with an internal subset ends early",
-         "<!DOCTYPE device_data [ <!ENTITY a \"b\"> ]>\n" + cleanWith(),
-         {{1, 1, "early-end"}}},
+         "⟦early-end⟧<!DOCTYPE device_data [ <!ENTITY a \"b\"> ]>\n" + cleanWith()},
         {"CDATA",
-         cleanWith(4, "<setting><![CDATA[ volume=20 ]]><volume value=\"20\"/></setting>"),
-         {{4, 10, "cdata"}}},
+         cleanWith(4, "<setting>⟦cdata⟧<![CDATA[ volume=20 ]]><volume value=\"20\"/></setting>")},
         {"CDATA holding '>'",
-         cleanWith(4, "<setting><![CDATA[ a > b ]]><volume value=\"20\"/></setting>"),
-         {{4, 10, "cdata"}, {4, 10, "early-end"}}},
+         cleanWith(
+             4, "<setting>⟦early-end⟧⟦cdata⟧<![CDATA[ a > b ]]><volume value=\"20\"/></setting>")},
         {"entity references",
-         cleanWith(4, "<setting><volume value=\"a&amp;b\">x &#10; y</volume></setting>"),
-         {{4, 18, "entity-reference"}, {4, 34, "entity-reference"}}},
-        {"another root", "<other>\n<endpoint/>\n</other>\n", {{1, 1, "not-device-data"}}},
-        {"no xml_version", cleanWith(2, "<!-- none -->"), {{1, 1, "no-format-version"}}},
+         cleanWith(4,
+                   "<setting><volume ⟦entity-reference⟧value=\"a&amp;b\">⟦entity-reference⟧x "
+                   "&#10; y</volume></setting>")},
+        {"another root", "⟦not-device-data⟧<other>\n<endpoint/>\n</other>\n"},
+        {"no xml_version",
+         cleanWith({{1, "⟦no-format-version⟧<device_data>"}, {2, "<!-- none -->"}})},
         {"xml_version without value",
-         cleanWith(2, "<xml_version>2.1</xml_version>"),
-         {{2, 1, "no-format-version"}}},
+         cleanWith(2, "⟦no-format-version⟧<xml_version>2.1</xml_version>")},
         {"first endpoint without brand",
-         cleanWith(5, "<endpoint type=\"spk\" operating_mode=\"st\" model=\"M\">"),
-         {{5, 1, "no-brand-model"}, {5, 1, "endpoint-missing-attribute"}}},
-        {"no fs_48000",
-         cleanWith(3, "<constant><low target=\"-6\"/></constant>"),
-         {{3, 1, "no-frequency"}}},
+         cleanWith(5,
+                   "⟦no-brand-model⟧⟦endpoint-missing-attribute⟧<endpoint type=\"spk\" "
+                   "operating_mode=\"st\" model=\"M\">")},
+        {"no fs_48000", cleanWith(3, "⟦no-frequency⟧<constant><low target=\"-6\"/></constant>")},
         {"preset naming no constant",
          cleanWith(6,
-                   "<profile type=\"music\"><tuning-cp><eq preset=\"lo\"/></tuning-cp></profile>"),
-         {{6, 38, "missing-constant"}}},
+                   "<profile type=\"music\"><tuning-cp><eq ⟦missing-constant⟧preset=\"lo\"/>"
+                   "</tuning-cp></profile>")},
         {"endpoint without operating_mode",
-         cleanWith(
-             7,
-             "</endpoint>\n<endpoint type=\"hp\" brand=\"B\" model=\"H\"><profile type=\"p\"/>"
-             "</endpoint>"),
-         {{8, 1, "endpoint-missing-attribute"}}},
+         cleanWith(7,
+                   "</endpoint>\n⟦endpoint-missing-attribute⟧<endpoint type=\"hp\" brand=\"B\" "
+                   "model=\"H\"><profile type=\"p\"/></endpoint>")},
         {"profile without type",
-         cleanWith(7, "<profile><tuning-cp/></profile>\n</endpoint>"),
-         {{7, 1, "profile-missing-type"}}},
+         cleanWith(7, "⟦profile-missing-type⟧<profile><tuning-cp/></profile>\n</endpoint>")},
         {"second profile of a type in one endpoint",
-         cleanWith(7, "<profile type=\"music\"/>\n</endpoint>"),
-         {{7, 1, "unreachable-profile"}}},
+         cleanWith(7, "⟦unreachable-profile⟧<profile type=\"music\"/>\n</endpoint>")},
         {"same profile in an endpoint with the same attributes",
-         cleanWith(
-             7,
-             "</endpoint>\n<endpoint model=\"M\" brand=\"B\" operating_mode=\"st\" type=\"spk\">"
-             "\n<profile type=\"music\"/>\n</endpoint>"),
-         {{9, 1, "unreachable-profile"}}},
+         cleanWith(7,
+                   "</endpoint>\n<endpoint model=\"M\" brand=\"B\" operating_mode=\"st\" "
+                   "type=\"spk\">\n⟦unreachable-profile⟧<profile type=\"music\"/>\n</endpoint>")},
         {"a profile shadowed through an empty operating_mode",
-         cleanWith(
-             7,
-             "</endpoint>\n<endpoint type=\"spk\" operating_mode=\"\" brand=\"B\" model=\"M\">"
-             "<profile type=\"music\"/>\n</endpoint>"),
-         {{8, 60, "unreachable-profile"}}},
+         cleanWith(7,
+                   "</endpoint>\n<endpoint type=\"spk\" operating_mode=\"\" brand=\"B\" "
+                   "model=\"M\">⟦unreachable-profile⟧<profile type=\"music\"/>\n</endpoint>")},
         {"unknown element under the root",
-         cleanWith(4, "<settings><volume value=\"20\"/></settings>"),
-         {{4, 1, "unknown-element"}}},
+         cleanWith(4, "⟦unknown-element⟧<settings><volume value=\"20\"/></settings>")},
         {"unknown element in an endpoint",
-         cleanWith(7, "<profle type=\"x\"/>\n</endpoint>"),
-         {{7, 1, "unknown-element"}}},
+         cleanWith(7, "⟦unknown-element⟧<profle type=\"x\"/>\n</endpoint>")},
         {"unknown block",
-         cleanWith(6, "<profile type=\"music\"><tuning_cp><eq value=\"1\"/></tuning_cp></profile>"),
-         {{6, 23, "unknown-block"}}},
+         cleanWith(6,
+                   "<profile type=\"music\">⟦unknown-block⟧<tuning_cp><eq value=\"1\"/>"
+                   "</tuning_cp></profile>")},
         {"second setting",
-         cleanWith(4, "<setting/><setting><volume value=\"20\"/></setting>"),
-         {{4, 11, "duplicate-section"}}},
+         cleanWith(4, "<setting/>⟦duplicate-section⟧<setting><volume value=\"20\"/></setting>")},
         {"second tuning-cp",
          cleanWith(6,
-                   "<profile type=\"music\"><tuning-cp/><tuning-cp><eq value=\"1\"/></tuning-cp>"
-                   "</profile>"),
-         {{6, 35, "duplicate-section"}}},
+                   "<profile type=\"music\"><tuning-cp/>⟦duplicate-section⟧<tuning-cp>"
+                   "<eq value=\"1\"/></tuning-cp></profile>")},
         {"second attribute of a name",
-         cleanWith(4, "<setting><volume value=\"20\" value=\"30\"/></setting>"),
-         {{4, 29, "duplicate-attribute"}}},
+         cleanWith(4,
+                   "<setting><volume value=\"20\" ⟦duplicate-attribute⟧value=\"30\"/></setting>")},
         {"entries without a value",
          cleanWith(6,
-                   "<profile type=\"music\"><tuning-cp><eq level=\"1\" value=\"2\"/><off/>"
-                   "<c><x value=\"1\"/><y/></c></tuning-cp></profile>"),
-         {{6, 34, "entry-without-value"},
-          {6, 59, "entry-without-value"},
-          {6, 82, "entry-without-value"}}},
+                   "<profile type=\"music\"><tuning-cp>⟦entry-without-value⟧<eq level=\"1\" "
+                   "value=\"2\"/>⟦entry-without-value⟧<off/><c><x value=\"1\"/>"
+                   "⟦entry-without-value⟧<y/></c></tuning-cp></profile>")},
         {"setting without value",
-         cleanWith(4, "<setting><volume val=\"20\"/></setting>"),
-         {{4, 10, "setting-without-value"}}},
+         cleanWith(4, "<setting>⟦setting-without-value⟧<volume val=\"20\"/></setting>")},
         {"constant without value",
-         cleanWith(3, "<constant><rate fs_48000=\"48000\"/><low target=\"-6\"/><loud/></constant>"),
-         {{3, 53, "constant-without-value"}}},
+         cleanWith(3,
+                   "<constant><rate fs_48000=\"48000\"/><low target=\"-6\"/>"
+                   "⟦constant-without-value⟧<loud/></constant>")},
         {"constant defined again, frequency too",
          cleanWith(3,
-                   "<constant><rate fs_48000=\"48000\"/><low target=\"-6\"/>\n<low gain=\"-3\"/>"
-                   "<rate2 fs_48000=\"44100\"/></constant>"),
-         {{4, 1, "constant-redefined"}, {4, 17, "constant-redefined"}}},
+                   "<constant><rate fs_48000=\"48000\"/><low target=\"-6\"/>\n"
+                   "⟦constant-redefined⟧<low gain=\"-3\"/>⟦constant-redefined⟧<rate2 "
+                   "fs_48000=\"44100\"/></constant>")},
         {"line break in values",
-         cleanWith(4, "<setting><volume value=\"2\n0\"/></setting>"),
-         {{4, 18, "line-break-in-value"}}},
+         cleanWith(4, "<setting><volume ⟦line-break-in-value⟧value=\"2\n0\"/></setting>")},
         {"line break in a constant a preset names",
-         cleanWith(3, "<constant><rate fs_48000=\"48000\"/><low target=\"-6\r\n\"/></constant>"),
-         {{3, 40, "line-break-in-value"}}},
+         cleanWith(3,
+                   "<constant><rate fs_48000=\"48000\"/><low ⟦line-break-in-value⟧target=\"-6"
+                   "\r\n\"/></constant>")},
         {"line break in a constant nothing takes",
          cleanWith(3,
                    "<constant><rate fs_48000=\"48000\"/><low target=\"-6\"/><old target=\"\n\"/>"
-                   "</constant>"),
-         {}},
+                   "</constant>")},
         {"NUL in the frequency",
-         cleanWith(3, "<constant><rate fs_48000=\"48\0\"/><low target=\"-6\"/></constant>"s),
-         {{3, 17, "nul-in-value"}}},
+         cleanWith(3,
+                   "<constant><rate ⟦nul-in-value⟧fs_48000=\"48\0\"/><low target=\"-6\"/>"
+                   "</constant>"s)},
         {"NUL in values",
-         cleanWith(4, "<setting><volume value=\"2\0\"/></setting>"s),
-         {{4, 18, "nul-in-value"}}},
-        {"NUL in a criterion",
-         cleanWith(6, "<profile type=\"mu\0sic\"/>"s),
-         {{6, 10, "nul-in-value"}}},
+         cleanWith(4, "<setting><volume ⟦nul-in-value⟧value=\"2\0\"/></setting>"s)},
+        {"NUL in a criterion", cleanWith(6, "<profile ⟦nul-in-value⟧type=\"mu\0sic\"/>"s)},
     };
 }
 
 TEST(ToolLint, EveryCodeAtItsPosition) {
     for (const LintCase& c : lintCases()) {
         SCOPED_TRACE(c.name);
+        const Marked fixture = unmarked(c.marked);
         std::vector<LintFinding> findings;
-        EXPECT_EQ(rowsOf(c.document, &findings), c.rows) << c.document;
+        EXPECT_EQ(rowsOf(fixture.document, &findings), fixture.rows) << c.marked;
         for (const LintFinding& finding : findings)
             EXPECT_FALSE(finding.message.empty());
     }
@@ -235,8 +255,8 @@ TEST(ToolLint, EveryCodeHasACase) {
     for (const auto& code : Sonalith::Tool::lintCodes()) {
         bool shown = false;
         for (const LintCase& c : lintCases()) {
-            for (const Row& row : c.rows)
-                shown = shown || std::string(row.code) == code.name;
+            for (const Row& row : unmarked(c.marked).rows)
+                shown = shown || row.code == code.name;
         }
         EXPECT_TRUE(shown) << code.name;
     }
@@ -248,6 +268,19 @@ TEST(ToolLint, CleanFilesGiveNothing) {
     const std::string example((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
     EXPECT_EQ(rowsOf(example), std::vector<Row>());
+}
+
+// Files whose tree the reader moves to a larger block while it reads: the
+// findings on what was read before the move stand where they did.
+TEST(ToolLint, DenseFilesKeepTheirPositions) {
+    for (const testing_dense::DenseShape& shape : testing_dense::kDenseShapes) {
+        const testing_dense::DenseDocument document = testing_dense::denseDocument(shape);
+        const LineIndex lines(document.bytes);
+        const auto hazard = lines.at(document.hazard);
+        EXPECT_EQ(rowsOf(document.bytes),
+                  std::vector<Row>({{hazard.line, hazard.column, "unquoted-attribute"}}))
+            << shape.name;
+    }
 }
 
 struct MessageCase {

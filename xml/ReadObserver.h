@@ -14,6 +14,21 @@ namespace Vesk {
 class XmlAttribute;
 class XmlElement;
 
+// Why a reading failed, by what went wrong rather than by the wording of the
+// exception's message.
+enum class ReadFailure {
+    kTruncated,           // the document ends where more must follow
+    kBadElementStart,     // where an element must start, a byte that starts no name
+    kItemBeforeCloseTag,  // a comment, declaration or processing instruction right
+                          // before a close tag: an element must follow one
+    kCdataInContent,      // the same with a CDATA section, whose content is not kept
+    kBadEmptyTagEnd,      // a '/' in a start tag not followed at once by '>'
+    kBadInstructionEnd,   // a processing instruction's second '?' not followed by '>'
+    kCloseTagMismatch,    // a close tag that names another element
+    kTooDeep,             // elements nested more than XmlElement::kMaxDepth levels
+    kTooLarge,            // an element of 4 GiB or more in memory
+};
+
 class ReadObserver {
   public:
     virtual ~ReadObserver() = default;
@@ -59,6 +74,10 @@ class ReadObserver {
 
     // The root is complete: nothing from rest onwards is read.
     virtual void rootEnded(const char* rest) { (void)rest; }
+
+    // Reading fails, for the reason kind, with the parser's cursor at at; the
+    // exception follows this call.
+    virtual void failed(ReadFailure kind, const char* at) { (void)kind, (void)at; }
 };
 
 }  // namespace Vesk

@@ -4,6 +4,7 @@
 // writes each element into the tree's block as it reads it.
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -39,22 +40,6 @@ static_assert(alignof(XmlElement) == 1 && alignof(XmlAttribute) == 1 && sizeof(X
 namespace detail {
 
 namespace {
-
-// Bytes that may start an element name: ASCII letters, '_', ':' and 0x80..0xFF.
-struct NameStart {
-    bool member[256] = {};
-    constexpr NameStart() {
-        for (int c = 'A'; c <= 'Z'; ++c)
-            member[c] = true;
-        for (int c = 'a'; c <= 'z'; ++c)
-            member[c] = true;
-        member[static_cast<unsigned char>('_')] = true;
-        member[static_cast<unsigned char>(':')] = true;
-        for (int c = 0x80; c <= 0xFF; ++c)
-            member[c] = true;
-    }
-};
-constexpr NameStart kNameStart;
 
 std::uint32_t length32(std::size_t n) {
     return static_cast<std::uint32_t>(n);
@@ -122,16 +107,28 @@ class TreeBuilder {
         bool open;  // children and a close tag are to follow
     };
 
-    [[noreturn]] VESK_COLD void failAt(const char* p, const char* message) {
+    // Every failure is told to an observer by its kind, where the cursor stops.
+    VESK_COLD void report(ReadFailure kind, const char* p) {
+        if constexpr (kObserved)
+            observer_->failed(kind, p);
+        else
+            (void)kind, (void)p;
+    }
+    [[noreturn]] VESK_COLD void failAt(const char* p, ReadFailure kind, const char* message) {
+        report(kind, p);
         parser_.seek(p);
         parser_.fail(message);
     }
-    [[noreturn]] VESK_COLD void failPastEnd() { failAt(end_, "Parse past end of buffer"); }
-    [[noreturn]] VESK_COLD void failElement(const char* p, const char* message) {
+    [[noreturn]] VESK_COLD void failPastEnd() {
+        failAt(end_, ReadFailure::kTruncated, "Parse past end of buffer");
+    }
+    [[noreturn]] VESK_COLD void failElement(const char* p, ReadFailure kind, const char* message) {
+        report(kind, p);
         parser_.seek(p);
         throw XmlElement::Exception(message);
     }
     [[noreturn]] VESK_COLD void failTooDeep(const char* p) {
+        report(ReadFailure::kTooDeep, p);
         parser_.seek(p);
         throw XmlElement::Exception("elements nested more than " +
                                     std::to_string(XmlElement::kMaxDepth) + " levels deep");
@@ -150,6 +147,7 @@ class TreeBuilder {
     // start at p (after a '<'); returns the position after the '<' that
     // follows them.
     VESK_COLD const char* skipItems(const char* p) {
+        const char* last = p - 1;  // the '<' of the last item
         while (p != end_ && (*p == '!' || *p == '?')) {
             const char* const lt = p - 1;
             if (*p == '!') {
@@ -160,7 +158,7 @@ class TreeBuilder {
             if (p == end_)
                 failPastEnd();
             if (*p != '>')
-                failAt(p, "Skipping wrong character");
+                failAt(p, ReadFailure::kBadInstructionEnd, "Skipping wrong character");
             ++p;
             if constexpr (kObserved)
                 observer_->skippedItem(lt, p - 1);
@@ -168,8 +166,22 @@ class TreeBuilder {
             if constexpr (kObserved)
                 observer_->skippedBytes(p, next - 1);
             p = next;
+            last = lt;
+        }
+        // Only an element may follow the items.
+        if (p == end_ || !Bytes::kNameStart.contains(*p)) {
+            ReadFailure kind = ReadFailure::kBadElementStart;
+            if (p != end_ && *p == '/')
+                kind = startsWith(last, "<![CDATA[") ? ReadFailure::kCdataInContent
+                                                     : ReadFailure::kItemBeforeCloseTag;
+            failElement(p, kind, "problem parsing");
         }
         return p;
+    }
+
+    bool startsWith(const char* p, std::string_view prefix) const {
+        return static_cast<std::size_t>(end_ - p) >= prefix.size() &&
+               std::memcmp(p, prefix.data(), prefix.size()) == 0;
     }
 
     // An element's text from its first byte that is not white space: copied
@@ -245,7 +257,7 @@ class TreeBuilder {
         if (p == h.end)
             failPastEnd();
         if (*p != byte)
-            failAt(p, "Skipping wrong character");
+            failAt(p, ReadFailure::kBadEmptyTagEnd, "Skipping wrong character");
         return p + 1;
     }
 
@@ -320,7 +332,8 @@ class TreeBuilder {
                 if (parent.lastChild != kNone) {
                     const std::size_t distance = child.element - parent.lastChild;
                     if (distance > UINT32_MAX)
-                        failElement(p, "an element of 4 GiB or more in memory");
+                        failElement(p, ReadFailure::kTooLarge,
+                                    "an element of 4 GiB or more in memory");
                     elementAt(parent.lastChild).next_.set(length32(distance));
                 }
                 parent.lastChild = child.element;
@@ -373,8 +386,8 @@ class TreeBuilder {
         // Declarations, comments and processing instructions, where an element may start.
         if (p != h.end && (*p == '!' || *p == '?'))
             p = skipItems(p);
-        if (p == h.end || !kNameStart.member[static_cast<unsigned char>(*p)])
-            failElement(p, "problem parsing");
+        if (p == h.end || !Bytes::kNameStart.contains(*p))
+            failElement(p, ReadFailure::kBadElementStart, "problem parsing");
 
         // The tag name, and its first colon on the way.
         const char* const tag = p;
@@ -566,6 +579,7 @@ class TreeBuilder {
         const std::string_view closeName =
             colon == std::string_view::npos ? tag : tag.substr(colon + 1);
         if (closePrefix != element.prefix() || closeName != element.name()) {
+            report(ReadFailure::kCloseTagMismatch, p);
             parser_.seek(p);
             std::string message("expecting close tag for ");
             message.append(element.prefix()).append(":").append(element.name());

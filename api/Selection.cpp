@@ -1,0 +1,113 @@
+#include "Selection.h"
+
+#include "Bytes.h"
+
+namespace Sonalith {
+
+namespace {
+
+const Vesk::XmlAttribute* attributeOf(const Vesk::XmlElement& element, std::string_view name) {
+    for (const Vesk::XmlAttribute& attribute : element.attributes()) {
+        if (bytes::equal(attribute.name(), name))
+            return &attribute;
+    }
+    return nullptr;
+}
+
+bool endpointFits(const Vesk::XmlElement& endpoint, const TuningCriteria& criteria) {
+    for (const Criterion& criterion : kCriteria) {
+        if (criterion.of == Criterion::kEndpoint &&
+            !meets(endpoint, criterion, criteria.*criterion.wanted))
+            return false;
+    }
+    return true;
+}
+
+bool holdsNul(std::string_view text) {
+    return text.find('\0') != std::string_view::npos;
+}
+
+const Criterion& profileType() {
+    return kCriteria[4];
+}
+
+// The five values of a profile's criteria, or none when one is missing.
+template <class Key>
+std::optional<Key> exactKey(const Vesk::XmlElement& endpoint, const Vesk::XmlElement& profile) {
+    Key key;
+    for (std::size_t i = 0; i < kCriteria.size(); ++i) {
+        const Criterion& criterion = kCriteria[i];
+        const Vesk::XmlAttribute* attribute = attributeOf(
+            criterion.of == Criterion::kEndpoint ? endpoint : profile, criterion.attribute);
+        if (!attribute)
+            return std::nullopt;
+        key[i] = attribute->value();
+    }
+    return key;
+}
+
+}  // namespace
+
+bool meets(const Vesk::XmlElement& element, const Criterion& criterion, std::string_view wanted) {
+    const Vesk::XmlAttribute* attribute = attributeOf(element, criterion.attribute);
+    return attribute && ((criterion.emptyMatchesAny && wanted.empty()) ||
+                         bytes::equal(attribute->value(), wanted));
+}
+
+bool isDeviceData(const Vesk::XmlElement& root) {
+    return root.name() == "device_data";
+}
+
+std::optional<ProfileSelection> selectProfile(const Vesk::XmlElement& root,
+                                              const TuningCriteria& criteria) {
+    for (const Vesk::XmlElement& endpoint : root.children()) {
+        if (endpoint.name() != "endpoint" || !endpointFits(endpoint, criteria))
+            continue;
+        for (const Vesk::XmlElement& profile : endpoint.children()) {
+            if (profile.name() == "profile" && meets(profile, profileType(), criteria.profileType))
+                return ProfileSelection{&endpoint, &profile};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<TuningCriteria> narrowestCriteria(const Vesk::XmlElement& endpoint,
+                                                const Vesk::XmlElement& profile) {
+    const auto key = exactKey<std::array<std::string_view, 5>>(endpoint, profile);
+    if (!key)
+        return std::nullopt;
+    TuningCriteria criteria;
+    for (std::size_t i = 0; i < kCriteria.size(); ++i) {
+        const std::string_view value = (*key)[i];
+        if (holdsNul(value)) {
+            if (!kCriteria[i].emptyMatchesAny)
+                return std::nullopt;
+            continue;  // left empty: any value
+        }
+        criteria.*kCriteria[i].wanted = std::string(value);
+    }
+    return criteria;
+}
+
+ProfileIndex::ProfileIndex(const Vesk::XmlElement& root) : root_(root) {
+    forEachProfile(root, [this](const Vesk::XmlElement& endpoint, const Vesk::XmlElement& profile) {
+        if (const auto key = exactKey<Key>(endpoint, profile))
+            first_.emplace(*key, ProfileSelection{&endpoint, &profile});
+    });
+}
+
+std::optional<ProfileSelection> ProfileIndex::select(const TuningCriteria& criteria) const {
+    for (const Criterion& criterion : kCriteria) {
+        if (criterion.emptyMatchesAny && (criteria.*criterion.wanted).empty())
+            return selectProfile(root_, criteria);
+    }
+    Key key;
+    for (std::size_t i = 0; i < kCriteria.size(); ++i)
+        key[i] = criteria.*kCriteria[i].wanted;
+    const auto found = first_.find(key);
+    if (found == first_.end())
+        return std::nullopt;
+    return found->second;
+}
+
+}  // namespace Sonalith

@@ -1,0 +1,100 @@
+// Which endpoint and profile ParseTuningData renders: the five criteria as a
+// table, the selection by them, and an index of the profiles by their exact
+// criteria, for a caller that asks one tree many times (the tool does).
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "XmlElement.h"
+
+namespace Sonalith {
+
+// What the host asks ParseTuningData for.
+struct TuningCriteria {
+    std::string endpointType;
+    std::string operatingMode;  // empty: any
+    std::string brand;          // empty: any
+    std::string model;          // empty: any
+    std::string profileType;
+};
+
+// An endpoint and one of its profiles.
+struct ProfileSelection {
+    const Vesk::XmlElement* endpoint;
+    const Vesk::XmlElement* profile;
+};
+
+// One criterion: the attribute it compares, of the endpoint or of the profile,
+// and whether an empty criterion matches any value. It never matches a
+// missing attribute: an element that lacks it is passed over.
+struct Criterion {
+    enum Of { kEndpoint, kProfile } of;
+    std::string_view attribute;
+    std::string TuningCriteria::*wanted;
+    bool emptyMatchesAny;
+};
+
+// In the order of ParseTuningData's arguments, which is the order they are
+// tested in: the endpoint's four, then the profile's type.
+inline const std::array<Criterion, 5> kCriteria = {{
+    {Criterion::kEndpoint, "type", &TuningCriteria::endpointType, false},
+    {Criterion::kEndpoint, "operating_mode", &TuningCriteria::operatingMode, true},
+    {Criterion::kEndpoint, "brand", &TuningCriteria::brand, true},
+    {Criterion::kEndpoint, "model", &TuningCriteria::model, true},
+    {Criterion::kProfile, "type", &TuningCriteria::profileType, false},
+}};
+
+// element meets criterion for the value wanted.
+bool meets(const Vesk::XmlElement& element, const Criterion& criterion, std::string_view wanted);
+
+// The root of a tuning file: every query refuses any other.
+bool isDeviceData(const Vesk::XmlElement& root);
+
+// The first endpoint child of root, in document order, that meets the four
+// endpoint criteria and holds a profile child that meets the profile type; in
+// it, the first such profile. Nothing when no endpoint and profile fit.
+std::optional<ProfileSelection> selectProfile(const Vesk::XmlElement& root,
+                                              const TuningCriteria& criteria);
+
+// visit(endpoint, profile) for every profile child of every endpoint child of
+// root, in document order.
+template <class Visit>
+void forEachProfile(const Vesk::XmlElement& root, Visit visit) {
+    for (const Vesk::XmlElement& endpoint : root.children()) {
+        if (endpoint.name() != "endpoint")
+            continue;
+        for (const Vesk::XmlElement& profile : endpoint.children()) {
+            if (profile.name() == "profile")
+                visit(endpoint, profile);
+        }
+    }
+}
+
+// The narrowest criteria a host can pass for this profile: the attributes'
+// values, except that the host's criteria end at a NUL, so a value that holds
+// one can only be matched by an empty criterion; none when the endpoint lacks
+// one of its four attributes, the profile its type, or either type holds a
+// NUL. They select the profile exactly when selectProfile gives it back for
+// them.
+std::optional<TuningCriteria> narrowestCriteria(const Vesk::XmlElement& endpoint,
+                                                const Vesk::XmlElement& profile);
+
+// selectProfile for many queries on one tree: criteria that leave none of the
+// operating mode, brand and model empty select the first profile whose five
+// values are exactly theirs, found by key rather than by a search.
+class ProfileIndex {
+  public:
+    explicit ProfileIndex(const Vesk::XmlElement& root);
+    std::optional<ProfileSelection> select(const TuningCriteria& criteria) const;
+
+  private:
+    using Key = std::array<std::string_view, 5>;
+    const Vesk::XmlElement& root_;
+    std::map<Key, ProfileSelection> first_;
+};
+
+}  // namespace Sonalith

@@ -1,0 +1,142 @@
+// lint, dump and diff on dense generated files, whose tree the reader moves to
+// a larger block while it reads: the findings stand where they did, at the
+// hazard, the texts are the library's, and a multi-file run keeps every file's
+// findings.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "DenseDocuments.h"
+#include "InterfaceSupport.h"
+#include "ToolRunner.h"
+
+namespace testing_dense {
+void PrintTo(const DenseShape& shape, std::ostream* out) {
+    *out << shape.name;
+}
+}  // namespace testing_dense
+
+namespace {
+
+using nlohmann::json;
+using testing_dense::DenseDocument;
+using testing_dense::denseDocument;
+using testing_dense::DenseShape;
+using testing_dense::kDenseShapes;
+using testing_files::ScratchDir;
+using testing_host::Handle;
+using testing_host::take;
+using testing_tool::runTool;
+using testing_tool::ToolRun;
+
+// "LINE:COLUMN" of offset, lines ending at LF.
+std::string placeOf(const std::string& bytes, std::size_t offset) {
+    std::size_t line = 1, lineStart = 0;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (bytes[i] == '\n')
+            ++line, lineStart = i + 1;
+    }
+    return std::to_string(line) + ":" + std::to_string(offset - lineStart + 1);
+}
+
+std::string hazardLine(const std::string& path, const DenseDocument& document) {
+    return path + ":" + placeOf(document.bytes, document.hazard) +
+           ": warning: attribute \"gain\" in <lim> has an unquoted value, -2: it is dropped; "
+           "write gain=\"-2\" [unquoted-attribute]\n";
+}
+
+class DenseFile : public ::testing::TestWithParam<DenseShape> {};
+
+TEST_P(DenseFile, LintFindsTheHazardWhereItStands) {
+    ScratchDir dir;
+    const DenseDocument document = denseDocument(GetParam());
+    const std::string path = dir.write("dense.xml", document.bytes);
+    ASSERT_EQ(runTool(dir, {"check", path}).out, "ok\n");
+
+    ToolRun run = runTool(dir, {"lint", path});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, hazardLine(path, document));
+    EXPECT_EQ(run.err, "");
+
+    run = runTool(dir, {"lint", "--json", path});
+    EXPECT_EQ(run.status, 1) << run.err;
+    const json findings = json::parse(run.out)["findings"];
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(std::to_string(findings[0]["line"].get<int>()) + ":" +
+                  std::to_string(findings[0]["column"].get<int>()),
+              placeOf(document.bytes, document.hazard));
+    EXPECT_EQ(findings[0]["code"], "unquoted-attribute");
+}
+
+TEST_P(DenseFile, DumpGivesTheLibrarysTexts) {
+    ScratchDir dir;
+    const DenseDocument document = denseDocument(GetParam());
+    const std::string path = dir.write("dense.xml", document.bytes);
+    const ToolRun run = runTool(dir, {"dump", "--json", path});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json dump = json::parse(run.out);
+    Handle library(path);
+    EXPECT_EQ(dump["settings"], *take(ParseSettings(library.get())));
+    ASSERT_EQ(dump["profiles"].size(), GetParam().endpoints);
+    for (std::size_t n = 0; n < GetParam().endpoints; ++n) {
+        const json& profile = dump["profiles"][n];
+        const std::string mode = testing_dense::denseMode(n);
+        ASSERT_EQ(profile["operating_mode"], mode);
+        const auto text =
+            take(ParseTuningData(library.get(), "spk", mode.c_str(), "B", "M", "music"));
+        ASSERT_TRUE(text);
+        ASSERT_EQ(profile["text"], *text) << mode;
+    }
+}
+
+TEST_P(DenseFile, DiffFindsTheOneChange) {
+    ScratchDir dir;
+    const DenseDocument document = denseDocument(GetParam());
+    const std::string old = dir.write("old.xml", document.bytes);
+    // The last endpoint's <v value="N"/> becomes "changed".
+    std::string revised = document.bytes;
+    const std::string last = std::to_string(GetParam().endpoints - 1);
+    const std::size_t at = revised.rfind("<v value=\"" + last + "\"/>");
+    ASSERT_NE(at, std::string::npos);
+    revised.replace(at, 12 + last.size(), "<v value=\"changed\"/>");
+    const std::string changed = dir.write("new.xml", revised);
+
+    ToolRun run = runTool(dir, {"diff", old, old});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    run = runTool(dir, {"diff", old, changed});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out, "~ profile spk/m" + last + "/B/M/music tuning-vlldp v: \"" + last +
+                           "\" -> \"changed\"\n");
+    run = runTool(dir, {"diff", "--json", old, changed});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(json::parse(run.out)["differences"].size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DenseFile, ::testing::ValuesIn(kDenseShapes),
+                         [](const auto& shape) { return std::string(shape.param.name); });
+
+// Every file of a run keeps its findings, whichever file comes between.
+TEST(DenseFiles, SeveralFilesKeepEachOthersFindings) {
+    ScratchDir dir;
+    std::vector<std::string> arguments{"lint"};
+    std::string expected;
+    for (const DenseShape& shape : kDenseShapes) {
+        const DenseDocument document = denseDocument(shape);
+        const std::string path = dir.write(std::string(shape.name) + ".xml", document.bytes);
+        arguments.push_back(path);
+        expected += hazardLine(path, document);
+    }
+    const std::string broken = dir.write("broken.xml", "<device_data>\n<a/ >");
+    arguments.push_back(broken);
+    const ToolRun run = runTool(dir, arguments);
+    EXPECT_EQ(run.status, 2) << run.err;
+    ASSERT_GE(run.out.size(), expected.size());
+    EXPECT_EQ(run.out.substr(0, expected.size()), expected);
+    EXPECT_NE(run.out.find(broken + ":2:4: error: "), std::string::npos) << run.out;
+}
+
+}  // namespace

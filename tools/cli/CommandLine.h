@@ -1,0 +1,28 @@
+// The tool's command line: which command, on which files, with which criteria.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CommandTable.h"
+#include "Invocation.h"
+
+namespace Sonalith::Tool {
+
+struct CommandLine {
+    enum class Action { kHelp, kVersion, kCommand } action = Action::kHelp;
+    const CommandRow* command = nullptr;  // for kCommand
+    Invocation invocation;
+};
+
+// A command line that makes no sense; what() says why, in one line.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Reads the arguments after the program name; raises UsageError.
+CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace Sonalith::Tool

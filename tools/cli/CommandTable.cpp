@@ -1,0 +1,60 @@
+#include "CommandTable.h"
+
+#include "Commands.h"
+
+namespace Sonalith::Tool {
+
+namespace {
+
+constexpr std::array<CommandRow, 7> kTable{{
+    {"info", "info [FILE]",
+     "format version, brand and model of the first endpoint,\n"
+     "frequency, numbers of constants, settings and endpoints, and\n"
+     "a table of the endpoints with their profiles",
+     FileCount::kAtMostOne, true, false, runInfo},
+    {"settings", "settings [FILE]", "the text ParseSettings returns", FileCount::kAtMostOne, false,
+     false, runSettings},
+    {"tuning",
+     "tuning [FILE] --endpoint-type T [--operating-mode M] [--brand B] [--model M]\n"
+     "              --profile P",
+     "the text ParseTuningData returns; an operating mode, brand or\n"
+     "model left out (or empty) matches any value of an endpoint\n"
+     "that has the attribute",
+     FileCount::kAtMostOne, false, true, runTuning},
+    {"check", "check [FILE...]",
+     "\"ok\", or FILE:LINE:COLUMN: and the reader's message, at the\n"
+     "byte where reading stopped (LINE and COLUMN count from 1,\n"
+     "COLUMN in bytes), and a line with a hint for common causes",
+     FileCount::kAny, true, false, runCheck},
+    {"lint", "lint [FILE...]",
+     "what parses but is lost, unreachable or fails at the host:\n"
+     "FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE], one per line, in\n"
+     "document order, at the first byte of the construct",
+     FileCount::kAny, true, false, runLint},
+    {"diff", "diff OLD NEW",
+     "what a host would receive differently: one line per header\n"
+     "value, setting, profile, block or entry, \"-\" removed, \"+\"\n"
+     "added, \"~\" changed, profiles named TYPE/MODE/BRAND/MODEL/PROFILE",
+     FileCount::kTwo, true, false, runDiff},
+    {"dump", "dump [FILE]",
+     "everything a host can receive: the header values, the\n"
+     "settings text, and every profile a host can select, with the\n"
+     "criteria that select it and its text (or why it gives null)",
+     FileCount::kAtMostOne, true, false, runDump},
+}};
+
+}  // namespace
+
+const std::array<CommandRow, 7>& commandTable() {
+    return kTable;
+}
+
+const CommandRow* findCommand(std::string_view name) {
+    for (const CommandRow& row : kTable) {
+        if (name == row.name)
+            return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace Sonalith::Tool

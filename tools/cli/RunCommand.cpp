@@ -1,0 +1,43 @@
+#include "RunCommand.h"
+
+#include "Console.h"
+#include "Failure.h"
+#include "HelpText.h"
+#include "Json.h"
+#include "sonalith.h"
+
+namespace Sonalith::Tool {
+
+int runCommand(const CommandLine& line) {
+    const Invocation& invocation = line.invocation;
+    try {
+        switch (line.action) {
+            case CommandLine::Action::kHelp:
+                writeResult(helpText());
+                return kSuccess;
+            case CommandLine::Action::kVersion:
+                writeResult("sonalith " SONALITH_VERSION_STRING "\n");
+                return kSuccess;
+            case CommandLine::Action::kCommand:
+                return line.command->run(invocation);
+        }
+        return kSuccess;
+    } catch (const Failure& failure) {
+        // With --json the failure is the document; stdout that cannot be
+        // written leaves stderr to say so.
+        if (invocation.json && failure.file != kStdout) {
+            JsonStrings strings;
+            Json document;
+            document["error"] = failureJson(failure, strings);
+            try {
+                writeJson(std::move(document), strings);
+                return failure.status;
+            } catch (const Failure&) {
+            }
+        }
+        writeError(failure.lines());
+        return failure.status;
+    }
+}
+
+}  // namespace Sonalith::Tool

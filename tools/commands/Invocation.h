@@ -1,0 +1,20 @@
+// What a command is asked to do: on which files, with which criteria, and
+// in which form.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "TuningQuery.h"
+
+namespace Sonalith::Tool {
+
+struct Invocation {
+    // None: the built-in example. At most one for info, settings, tuning and
+    // dump; exactly two (OLD, NEW) for diff; any number for check and lint.
+    std::vector<std::string> files;
+    TuningQuery query;  // read by `tuning` only
+    bool json = false;  // --json: info, check, lint, diff and dump
+};
+
+}  // namespace Sonalith::Tool

@@ -1,0 +1,34 @@
+#include "Lint.h"
+
+#include <algorithm>
+
+#include "LintChecks.h"
+#include "Reading.h"
+#include "ShownText.h"
+
+namespace Sonalith::Tool {
+
+std::vector<LintFinding> lintBytes(std::string_view bytes) {
+    const Reading reading = readWithPositions(bytes);
+    if (reading.failure) {
+        std::string message = shown(reading.failure->message);
+        if (!reading.failure->hint.empty())
+            message += "; " + reading.failure->hint;
+        return {{reading.failure->at, LintCode::kParseError, std::move(message)}};
+    }
+    const LintFacts facts(reading);
+    std::vector<LintFinding> findings;
+    for (const LintCodeInfo& row : lintCodes()) {
+        if (!row.check)
+            continue;
+        FindingSink sink(row.code, findings);
+        row.check(facts, sink);
+    }
+    // In document order; at one byte, in the table's order.
+    std::stable_sort(
+        findings.begin(), findings.end(),
+        [](const LintFinding& a, const LintFinding& b) { return a.offset < b.offset; });
+    return findings;
+}
+
+}  // namespace Sonalith::Tool

@@ -1,0 +1,39 @@
+// The checks of lint, one per code (the rows of LintCodes.cpp): each reads
+// the file's facts and emits only its own code.
+//
+// LintReading.cpp: what the reading passed over, from its notes, and what the
+// tree keeps as written. LintTuning.cpp: what a host gets from the tree, by
+// the library's rules; those find nothing when the root is not device_data.
+#pragma once
+
+#include "FindingSink.h"
+#include "LintFacts.h"
+
+namespace Sonalith::Tool {
+
+void checkUnquotedAttribute(const LintFacts& facts, FindingSink& sink);
+void checkTextAfterChild(const LintFacts& facts, FindingSink& sink);
+void checkContentAfterRoot(const LintFacts& facts, FindingSink& sink);
+void checkEarlyEnd(const LintFacts& facts, FindingSink& sink);
+void checkCdata(const LintFacts& facts, FindingSink& sink);
+void checkEntityReference(const LintFacts& facts, FindingSink& sink);
+void checkNotDeviceData(const LintFacts& facts, FindingSink& sink);
+void checkNoFormatVersion(const LintFacts& facts, FindingSink& sink);
+void checkNoBrandModel(const LintFacts& facts, FindingSink& sink);
+void checkNoFrequency(const LintFacts& facts, FindingSink& sink);
+void checkMissingConstant(const LintFacts& facts, FindingSink& sink);
+void checkEndpointMissingAttribute(const LintFacts& facts, FindingSink& sink);
+void checkProfileMissingType(const LintFacts& facts, FindingSink& sink);
+void checkUnreachableProfile(const LintFacts& facts, FindingSink& sink);
+void checkUnknownElement(const LintFacts& facts, FindingSink& sink);
+void checkUnknownBlock(const LintFacts& facts, FindingSink& sink);
+void checkDuplicateSection(const LintFacts& facts, FindingSink& sink);
+void checkDuplicateAttribute(const LintFacts& facts, FindingSink& sink);
+void checkEntryWithoutValue(const LintFacts& facts, FindingSink& sink);
+void checkSettingWithoutValue(const LintFacts& facts, FindingSink& sink);
+void checkConstantWithoutValue(const LintFacts& facts, FindingSink& sink);
+void checkConstantRedefined(const LintFacts& facts, FindingSink& sink);
+void checkLineBreakInValue(const LintFacts& facts, FindingSink& sink);
+void checkNulInValue(const LintFacts& facts, FindingSink& sink);
+
+}  // namespace Sonalith::Tool

@@ -1,0 +1,97 @@
+#include "LintCodes.h"
+
+#include "LintChecks.h"
+
+namespace Sonalith::Tool {
+
+namespace {
+
+constexpr std::array<LintCodeInfo, kLintCodeCount> kTable{{
+    {LintCode::kParseError, "parse-error", Severity::kError,
+     "the file does not open; the reader's message and a hint", nullptr},
+    {LintCode::kUnquotedAttribute, "unquoted-attribute", Severity::kWarning,
+     "an attribute without a quoted value (target=-6, enabled): dropped", checkUnquotedAttribute},
+    {LintCode::kTextAfterChild, "text-after-child", Severity::kWarning,
+     "text after an element's first child: not kept", checkTextAfterChild},
+    {LintCode::kContentAfterRoot, "content-after-root", Severity::kWarning,
+     "an element or text after the root's close tag: ignored", checkContentAfterRoot},
+    {LintCode::kEarlyEnd, "early-end", Severity::kWarning,
+     "a comment, declaration or CDATA section ended at a '>' inside it", checkEarlyEnd},
+    {LintCode::kCdata, "cdata", Severity::kWarning, "a CDATA section: its content is not kept",
+     checkCdata},
+    {LintCode::kEntityReference, "entity-reference", Severity::kNote,
+     "&amp;, &#10; and the like: passed to the host as written", checkEntityReference},
+    {LintCode::kNotDeviceData, "not-device-data", Severity::kError,
+     "the root is not device_data: every text query gives null", checkNotDeviceData},
+    {LintCode::kNoFormatVersion, "no-format-version", Severity::kWarning,
+     "no xml_version with a value: GetFormatVersion writes nothing", checkNoFormatVersion},
+    {LintCode::kNoBrandModel, "no-brand-model", Severity::kWarning,
+     "the first endpoint lacks brand or model: GetBrandAndModel writes nothing", checkNoBrandModel},
+    {LintCode::kNoFrequency, "no-frequency", Severity::kError,
+     "no constant gives frequency: every ParseTuningData gives null", checkNoFrequency},
+    {LintCode::kMissingConstant, "missing-constant", Severity::kError,
+     "a preset names no constant: that profile's ParseTuningData gives null", checkMissingConstant},
+    {LintCode::kEndpointMissingAttribute, "endpoint-missing-attribute", Severity::kWarning,
+     "an endpoint lacks type, operating_mode, brand or model: never selected",
+     checkEndpointMissingAttribute},
+    {LintCode::kProfileMissingType, "profile-missing-type", Severity::kWarning,
+     "a profile without type: never selected", checkProfileMissingType},
+    {LintCode::kUnreachableProfile, "unreachable-profile", Severity::kWarning,
+     "an earlier profile is selected by this one's criteria: never selected",
+     checkUnreachableProfile},
+    {LintCode::kUnknownElement, "unknown-element", Severity::kWarning,
+     "an element the library never reads, with \"did you mean\"", checkUnknownElement},
+    {LintCode::kUnknownBlock, "unknown-block", Severity::kWarning,
+     "a child of a profile other than tuning-cp and tuning-vlldp", checkUnknownBlock},
+    {LintCode::kDuplicateSection, "duplicate-section", Severity::kWarning,
+     "a second xml_version, setting, constant, tuning-cp or tuning-vlldp: not read",
+     checkDuplicateSection},
+    {LintCode::kDuplicateAttribute, "duplicate-attribute", Severity::kWarning,
+     "a second attribute of the same name in one element: not read", checkDuplicateAttribute},
+    {LintCode::kEntryWithoutValue, "entry-without-value", Severity::kWarning,
+     "an entry whose first attribute is neither value nor preset: empty value",
+     checkEntryWithoutValue},
+    {LintCode::kSettingWithoutValue, "setting-without-value", Severity::kWarning,
+     "a setting without value: the host gets name=", checkSettingWithoutValue},
+    {LintCode::kConstantWithoutValue, "constant-without-value", Severity::kWarning,
+     "a child of constant with none of target, gain, fs_48000: skipped", checkConstantWithoutValue},
+    {LintCode::kConstantRedefined, "constant-redefined", Severity::kWarning,
+     "a constant defined again, frequency included: the later one wins", checkConstantRedefined},
+    {LintCode::kLineBreakInValue, "line-break-in-value", Severity::kWarning,
+     "a value the host receives holds CR or LF: it breaks the text's lines", checkLineBreakInValue},
+    {LintCode::kNulInValue, "nul-in-value", Severity::kWarning,
+     "a value holds a NUL byte: the host's value ends there", checkNulInValue},
+}};
+
+constexpr bool inCodeOrder() {
+    for (std::size_t i = 0; i < kTable.size(); ++i) {
+        if (static_cast<std::size_t>(kTable[i].code) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(inCodeOrder(), "codeInfo finds a code's row by its number");
+
+}  // namespace
+
+const std::array<LintCodeInfo, kLintCodeCount>& lintCodes() {
+    return kTable;
+}
+
+const LintCodeInfo& codeInfo(LintCode code) {
+    return kTable[static_cast<std::size_t>(code)];
+}
+
+const char* severityName(Severity severity) {
+    switch (severity) {
+        case Severity::kError:
+            return "error";
+        case Severity::kWarning:
+            return "warning";
+        case Severity::kNote:
+            return "note";
+    }
+    return "error";
+}
+
+}  // namespace Sonalith::Tool

@@ -1,0 +1,73 @@
+// The codes of lint's findings as a table: one row per code with its stable
+// name (that users search for and scripts match), its severity, its summary
+// and its check. This table is the one place they are listed; --help prints
+// it and a test holds the README's table to it. Its order is the order of
+// findings that stand at the same byte, and of nothing else: each check reads
+// only the facts computed before any runs (LintFacts.h).
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+namespace Sonalith::Tool {
+
+// error: a host call on the file gives null, or the file does not open;
+// warning: something is silently lost, unreachable or altered;
+// note: passed to the host as written, which may surprise.
+enum class Severity { kError, kWarning, kNote };
+
+enum class LintCode {
+    kParseError,
+    kUnquotedAttribute,
+    kTextAfterChild,
+    kContentAfterRoot,
+    kEarlyEnd,
+    kCdata,
+    kEntityReference,
+    kNotDeviceData,
+    kNoFormatVersion,
+    kNoBrandModel,
+    kNoFrequency,
+    kMissingConstant,
+    kEndpointMissingAttribute,
+    kProfileMissingType,
+    kUnreachableProfile,
+    kUnknownElement,
+    kUnknownBlock,
+    kDuplicateSection,
+    kDuplicateAttribute,
+    kEntryWithoutValue,
+    kSettingWithoutValue,
+    kConstantWithoutValue,
+    kConstantRedefined,
+    kLineBreakInValue,
+    kNulInValue,
+};
+
+struct LintFacts;
+class FindingSink;
+
+// Emits the findings of one code, in any order, through a sink bound to it.
+using LintCheck = void (*)(const LintFacts& facts, FindingSink& sink);
+
+struct LintCodeInfo {
+    LintCode code;
+    const char* name;
+    Severity severity;
+    const char* summary;  // one line for --help
+    // Null for parse-error, which a file that does not open gives instead of
+    // any check's findings.
+    LintCheck check;
+};
+
+constexpr std::size_t kLintCodeCount = static_cast<std::size_t>(LintCode::kNulInValue) + 1;
+
+// Every code, in the order of LintCode. Adding a code: a value of LintCode,
+// its row in LintCodes.cpp, its check (LintChecks.h) and its line in the
+// README's table.
+const std::array<LintCodeInfo, kLintCodeCount>& lintCodes();
+
+const LintCodeInfo& codeInfo(LintCode code);
+const char* severityName(Severity severity);
+
+}  // namespace Sonalith::Tool

@@ -1,0 +1,83 @@
+// What lint's checks read: facts about one file computed once, from the
+// reading's notes and by the library's rules, before any check runs. Checks
+// read them and never what another check found.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ConstantTable.h"
+#include "Constants.h"
+#include "Document.h"
+#include "HostView.h"
+#include "Reading.h"
+#include "XmlElement.h"
+
+namespace Sonalith::Tool {
+
+// An entry or sub-entry of a block of a profile a host can select: its value
+// is its first attribute.
+struct EntryValue {
+    const Vesk::XmlElement* element;
+    std::string what;   // "entry <eq>", "sub-entry <x> of <c>"
+    std::string empty;  // what the host gets without a value: "eq=", "[x:]"
+    std::string label;  // the profile's criteria, as profileLabel gives them
+};
+
+// An attribute value that reaches a host: in a text it receives, or as what
+// a host passes back as a criterion.
+struct HostValue {
+    const Vesk::XmlAttribute* attribute;
+    bool criterion;    // else received in a text or buffer
+    std::string what;  // received: "the value", "the brand", ...
+    bool required;     // criterion: one a host cannot leave empty
+};
+
+// What a host gets from a device_data root, by the library's rules.
+struct HostFacts {
+    explicit HostFacts(const Vesk::XmlElement& root);
+    HostFacts(const HostFacts&) = delete;  // views into its own members
+    HostFacts& operator=(const HostFacts&) = delete;
+
+    ConstantTable table;
+    std::vector<ConstantDefinition> constants;       // in document order
+    std::vector<std::string_view> constantNames;     // keys of the definitions that define one
+    std::vector<const Vesk::XmlElement*> endpoints;  // the root's <endpoint> children
+    std::vector<const Vesk::XmlElement*> profiles;   // their <profile> children
+    std::vector<ProfileChoice> choices;              // every profile, as profileChoices gives them
+    std::vector<EntryValue> entries;                 // of every profile a host can select
+    std::set<std::string, std::less<>> takenConstants;  // those entries' presets that resolve
+    // Every value a host receives or passes back, in the order that a finding
+    // on a value reached in two ways takes the first.
+    std::vector<HostValue> values;
+};
+
+struct LintFacts {
+    explicit LintFacts(const Reading& reading);
+    LintFacts(const LintFacts&) = delete;
+    LintFacts& operator=(const LintFacts&) = delete;
+
+    const Reading& reading;
+    std::string_view bytes;
+    const Vesk::XmlElement& root;
+    LineIndex lines;
+    std::vector<std::pair<std::size_t, const Vesk::XmlElement*>> elements;  // by offset of '<'
+    // The items the reader ended before their own end: the '>' it ended at,
+    // and their own end (or the end of the bytes).
+    std::vector<std::pair<std::size_t, std::size_t>> earlyItems;
+    std::optional<HostFacts> host;  // none when the root is not device_data
+
+    std::size_t offset(const Vesk::XmlElement& element) const { return reading.offset(element); }
+    std::size_t offset(const Vesk::XmlAttribute& attribute) const {
+        return reading.offset(attribute);
+    }
+    // "LINE:COLUMN" of the element's '<'.
+    std::string place(const Vesk::XmlElement& element) const { return lines.text(offset(element)); }
+};
+
+}  // namespace Sonalith::Tool

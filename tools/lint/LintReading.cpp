@@ -1,0 +1,260 @@
+// The checks that need the bytes: what the reader passed over, taken from the
+// notes of its own reading, and what the tree keeps as written.
+#include <algorithm>
+#include <cctype>
+
+#include "ByteClasses.h"
+#include "Document.h"
+#include "LintChecks.h"
+#include "ShownText.h"
+#include "SkippedItems.h"
+
+namespace Sonalith::Tool {
+
+namespace {
+
+using Vesk::XmlAttribute;
+using Vesk::XmlElement;
+
+std::string_view trimmedEnd(std::string_view text) {
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The first character or entity reference in text (&amp;, &#10;, &#x41;, &name;).
+std::string_view firstReference(std::string_view text) {
+    for (std::size_t amp = text.find('&'); amp != std::string_view::npos;
+         amp = text.find('&', amp + 1)) {
+        std::size_t i = amp + 1;
+        const auto is = [&](auto test) {
+            return i < text.size() && test(static_cast<unsigned char>(text[i]));
+        };
+        std::size_t first;
+        if (i < text.size() && text[i] == '#') {
+            ++i;
+            const bool hex = i < text.size() && text[i] == 'x';
+            i += hex;
+            first = i;
+            while (hex ? is(::isxdigit) : is(::isdigit))
+                ++i;
+        } else {
+            first = i;
+            if (i < text.size() && startsName(text[i])) {
+                ++i;
+                while (is([](unsigned char c) {
+                    return std::isalnum(c) || c == '.' || c == '_' || c == ':' || c == '-' ||
+                           c >= 0x80;
+                }))
+                    ++i;
+            }
+        }
+        if (i > first && i < text.size() && text[i] == ';')
+            return text.substr(amp, i - amp + 1);
+    }
+    return std::string_view();
+}
+
+std::string meaningOf(std::string_view reference) {
+    static const std::pair<const char*, const char*> kPredefined[] = {{"&amp;", "\"&\""},
+                                                                      {"&lt;", "\"<\""},
+                                                                      {"&gt;", "\">\""},
+                                                                      {"&quot;", "'\"'"},
+                                                                      {"&apos;", "\"'\""}};
+    for (const auto& [name, meaning] : kPredefined) {
+        if (reference == name)
+            return std::string(", not as ") + meaning;
+    }
+    if (reference.size() > 1 && reference[1] == '#')
+        return ", not as the character it stands for";
+    return std::string();
+}
+
+// Elements whose '<' lies in (after, before).
+std::vector<std::pair<std::size_t, const XmlElement*>> elementsBetween(const LintFacts& facts,
+                                                                       std::size_t after,
+                                                                       std::size_t before) {
+    const auto& elements = facts.elements;
+    const auto first =
+        std::upper_bound(elements.begin(), elements.end(), after,
+                         [](std::size_t at, const auto& element) { return at < element.first; });
+    auto last = first;
+    while (last != elements.end() && last->first < before)
+        ++last;
+    return {first, last};
+}
+
+std::string_view span(const LintFacts& facts, std::size_t begin, std::size_t end) {
+    return facts.bytes.substr(begin, end - begin);
+}
+
+// Inside an item the reader ended early: the early-end finding covers it.
+bool inEarlyItem(const LintFacts& facts, std::size_t at) {
+    return std::any_of(facts.earlyItems.begin(), facts.earlyItems.end(),
+                       [&](const auto& item) { return at > item.first && at <= item.second; });
+}
+
+}  // namespace
+
+// A name without a quoted value; one written name=value without quotes comes
+// as two, the name and then its value read as a name of its own.
+void checkUnquotedAttribute(const LintFacts& facts, FindingSink& sink) {
+    const std::vector<DroppedName>& dropped = facts.reading.dropped;
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        const DroppedName& d = dropped[i];
+        const std::string_view name = span(facts, d.name, d.nameEnd);
+        const bool equals = span(facts, d.nameEnd, d.next).find('=') != std::string_view::npos;
+        std::string_view value;
+        if (equals && i + 1 < dropped.size() && dropped[i + 1].name == d.next &&
+            dropped[i + 1].element == d.element) {
+            value = span(facts, dropped[i + 1].name, dropped[i + 1].nameEnd);
+            ++i;
+        }
+        const std::string in = " in " + angled(d.element->name());
+        std::string message;
+        if (name.empty()) {
+            message = "\"=" + shown(value) + "\" without an attribute name" + in + " is dropped";
+        } else if (!value.empty()) {
+            message = "attribute " + quoted(name) + in + " has an unquoted value, " + shown(value) +
+                      ": it is dropped; write " + shown(name) + "=\"" + shown(value) + "\"";
+        } else if (equals) {
+            message = "attribute " + quoted(name) + in +
+                      " has no quoted value after \"=\": " + "it is dropped";
+        } else {
+            message = "attribute " + quoted(name) + in + " has no value: it is dropped; " +
+                      "write " + shown(name) + "=\"...\"";
+        }
+        sink.add(d.name, std::move(message));
+    }
+}
+
+void checkCdata(const LintFacts& facts, FindingSink& sink) {
+    for (const SkippedItem& item : facts.reading.items) {
+        if (itemKind(facts.bytes, item) != ItemKind::kCdata)
+            continue;
+        const std::optional<std::size_t> end = ownEnd(facts.bytes, item);
+        const std::size_t contentEnd = end ? *end - 2 : item.gt;
+        sink.add(item.lt, "a CDATA section is skipped like a comment: its content " +
+                              quoted(span(facts, item.lt + 9, std::max(contentEnd, item.lt + 9))) +
+                              " is not kept");
+    }
+}
+
+void checkEarlyEnd(const LintFacts& facts, FindingSink& sink) {
+    for (const SkippedItem& item : facts.reading.items) {
+        if (!endsEarly(facts.bytes, item))
+            continue;
+        const std::optional<std::size_t> end = ownEnd(facts.bytes, item);
+        std::string message = std::string("the ") + itemKindName(itemKind(facts.bytes, item)) +
+                              " ends at the first \">\" inside it (" + facts.lines.text(item.gt) +
+                              ")";
+        if (!end) {
+            sink.add(item.lt,
+                     message + ", as it has no end of its own; the reader reads on from there");
+            continue;
+        }
+        const auto revived = elementsBetween(facts, item.gt, *end);
+        if (revived.empty()) {
+            sink.add(item.lt, message + ", not at " + facts.lines.text(*end) +
+                                  "; the rest is passed over as text");
+            continue;
+        }
+        message += ", not at " + facts.lines.text(*end) + ", and the reader reads on: ";
+        const std::size_t named = std::min<std::size_t>(revived.size(), 3);
+        for (std::size_t i = 0; i < named; ++i) {
+            if (i > 0)
+                message += i + 1 == named && revived.size() == named ? " and " : ", ";
+            message +=
+                angled(revived[i].second->name()) + " at " + facts.lines.text(revived[i].first);
+        }
+        if (revived.size() > named)
+            message += " and " + std::to_string(revived.size() - named) + " more";
+        message += revived.size() == 1 ? " comes back as an element" : " come back as elements";
+        sink.add(item.lt, std::move(message));
+    }
+}
+
+void checkTextAfterChild(const LintFacts& facts, FindingSink& sink) {
+    for (const PassedText& text : facts.reading.passed) {
+        if (inEarlyItem(facts, text.begin))
+            continue;
+        const std::string after =
+            text.afterItem ? "a comment or other skipped item" : "its first child";
+        sink.add(text.begin, "text " + quoted(trimmedEnd(span(facts, text.begin, text.end))) +
+                                 " in " + angled(text.parent->name()) + " after " + after +
+                                 " is not kept: an element keeps only the text before its first "
+                                 "child");
+    }
+}
+
+// What follows the root's end, past white space and comments.
+void checkContentAfterRoot(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.reading.rest)
+        return;
+    const std::string_view bytes = facts.bytes;
+    std::size_t at = *facts.reading.rest;
+    for (;;) {
+        while (at < bytes.size() && isSpace(bytes[at]))
+            ++at;
+        const std::string_view rest = bytes.substr(at);
+        std::size_t end = std::string_view::npos;
+        if (rest.substr(0, 4) == "<!--")
+            end = rest.find("-->", 4);
+        else if (rest.substr(0, 2) == "<?")
+            end = rest.find("?>", 2);
+        if (end == std::string_view::npos)
+            break;
+        at += end + (rest[1] == '!' ? 3 : 2);
+    }
+    if (at >= bytes.size())
+        return;
+    if (bytes[at] == '<' && at + 1 < bytes.size() && startsName(bytes[at + 1])) {
+        sink.add(at, "element " + angled(tagNameAt(bytes, at)) +
+                         " after the root's close tag is ignored: the reader stops at the root's "
+                         "end");
+        return;
+    }
+    const std::size_t lineEnd = std::min(bytes.find('\n', at), bytes.size());
+    sink.add(at, "text " + quoted(trimmedEnd(span(facts, at, lineEnd))) +
+                     " after the root's close tag is ignored: the reader stops at the root's end");
+}
+
+// In an element's text and in attribute values, which the host gets as
+// written.
+void checkEntityReference(const LintFacts& facts, FindingSink& sink) {
+    for (const auto& [at, element] : facts.elements) {
+        for (const XmlAttribute& attribute : element->attributes()) {
+            const std::string_view reference = firstReference(attribute.value());
+            if (!reference.empty())
+                sink.add(facts.offset(attribute),
+                         quoted(reference) + " in the value of " + quoted(attribute.name()) +
+                             " is passed on as written" + meaningOf(reference));
+        }
+        if (element->text().empty())
+            continue;
+        const std::string_view reference = firstReference(element->text());
+        if (!reference.empty())
+            sink.add(facts.reading.textAt.at(element),
+                     quoted(reference) + " in the text of " + angled(element->name()) +
+                         " is kept as written" + meaningOf(reference));
+    }
+}
+
+void checkDuplicateAttribute(const LintFacts& facts, FindingSink& sink) {
+    for (const auto& [at, element] : facts.elements) {
+        const auto attributes = element->attributes();
+        for (auto later = attributes.begin(); later != attributes.end(); ++later) {
+            for (auto first = attributes.begin(); first != later; ++first) {
+                if (first->name() == later->name()) {
+                    sink.add(facts.offset(*later), "a second attribute " + quoted(later->name()) +
+                                                       " in " + angled(element->name()) +
+                                                       " is never read: the first one, " +
+                                                       quoted(first->value()) + ", counts");
+                    break;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace Sonalith::Tool

@@ -1,0 +1,358 @@
+// The checks of what a host gets: the root and its sections, endpoints and
+// profiles as ParseTuningData selects them, the entries of the profiles a
+// host can select, the settings, the constants, and the values the host
+// receives. Each finds nothing when the root is not device_data, but
+// not-device-data itself.
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "LintChecks.h"
+#include "ShownText.h"
+#include "Suggestion.h"
+
+namespace Sonalith::Tool {
+
+namespace {
+
+using Vesk::XmlAttribute;
+using Vesk::XmlElement;
+
+bool hasNul(std::string_view text) {
+    return text.find('\0') != std::string_view::npos;
+}
+
+bool hasLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* separator) {
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : separator) + part;
+    return text;
+}
+
+const std::vector<std::string_view> kSections = {"xml_version", "endpoint", "setting", "constant"};
+const std::vector<std::string_view> kBlocks = {"tuning-cp", "tuning-vlldp"};
+
+bool isOneOf(std::string_view name, const std::vector<std::string_view>& names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The second and later children of parent that share a name of names, each
+// with the first of its name.
+template <class Emit>
+void forEachRepeated(const XmlElement& parent, const std::vector<std::string_view>& names,
+                     Emit emit) {
+    std::set<std::string_view> seen;
+    for (const XmlElement& child : parent.children()) {
+        if (isOneOf(child.name(), names) && !seen.insert(child.name()).second)
+            emit(child, *parent.findChild(child.name()));
+    }
+}
+
+}  // namespace
+
+void checkNotDeviceData(const LintFacts& facts, FindingSink& sink) {
+    if (facts.host)
+        return;
+    sink.add(facts.offset(facts.root),
+             "the root element is " + angled(facts.root.name()) +
+                 ", not <device_data>: ParseSettings and ParseTuningData give null and the "
+                 "header queries write nothing");
+}
+
+void checkUnknownElement(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const XmlElement& child : facts.root.children()) {
+        if (!isOneOf(child.name(), kSections))
+            sink.add(facts.offset(child), "the library never reads " + angled(child.name()) +
+                                              " in <device_data>" +
+                                              didYouMean(child.name(), kSections));
+    }
+    for (const XmlElement* endpoint : facts.host->endpoints) {
+        for (const XmlElement& child : endpoint->children()) {
+            if (child.name() != "profile")
+                sink.add(facts.offset(child), "the library never reads " + angled(child.name()) +
+                                                  " in <endpoint>" +
+                                                  didYouMean(child.name(), {"profile"}));
+        }
+    }
+}
+
+void checkDuplicateSection(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    const std::vector<std::string_view> once = {"xml_version", "setting", "constant"};
+    forEachRepeated(facts.root, once, [&](const XmlElement& child, const XmlElement& first) {
+        sink.add(facts.offset(child), "a second " + angled(child.name()) +
+                                          " in <device_data> is never read: the first, at " +
+                                          facts.place(first) + ", counts");
+    });
+    for (const XmlElement* profile : facts.host->profiles) {
+        forEachRepeated(*profile, kBlocks, [&](const XmlElement& child, const XmlElement& first) {
+            sink.add(facts.offset(child), "a second " + angled(child.name()) +
+                                              " in <profile> is never read: the first, at " +
+                                              facts.place(first) + ", counts");
+        });
+    }
+}
+
+void checkUnknownBlock(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const XmlElement* profile : facts.host->profiles) {
+        for (const XmlElement& child : profile->children()) {
+            if (!isOneOf(child.name(), kBlocks))
+                sink.add(facts.offset(child), "the library never reads " + angled(child.name()) +
+                                                  " in <profile>: only <tuning-cp> and "
+                                                  "<tuning-vlldp> reach the host" +
+                                                  didYouMean(child.name(), kBlocks));
+        }
+    }
+}
+
+void checkNoFormatVersion(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    const XmlElement* version = facts.root.findChild("xml_version");
+    if (!version) {
+        sink.add(facts.offset(facts.root),
+                 "no <xml_version> in <device_data>: GetFormatVersion writes nothing");
+        return;
+    }
+    if (version->findAttribute("value"))
+        return;
+    std::string message = "<xml_version> has no value: GetFormatVersion writes nothing";
+    if (!version->text().empty())
+        message += "; its text " + quoted(version->text()) + " is not read, write value=\"" +
+                   shown(version->text()) + "\"";
+    sink.add(facts.offset(*version), std::move(message));
+}
+
+void checkNoBrandModel(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    if (facts.host->endpoints.empty()) {
+        sink.add(facts.offset(facts.root),
+                 "no <endpoint> in <device_data>: GetBrandAndModel writes nothing and no "
+                 "ParseTuningData call finds a profile");
+        return;
+    }
+    const XmlElement& first = *facts.host->endpoints.front();
+    std::vector<std::string> missing;
+    for (const char* name : {"brand", "model"}) {
+        if (!first.findAttribute(name))
+            missing.emplace_back(name);
+    }
+    if (!missing.empty())
+        sink.add(facts.offset(first), "the first <endpoint> has no " + joined(missing, " and no ") +
+                                          ": GetBrandAndModel writes nothing into the " +
+                                          joined(missing, " and ") +
+                                          (missing.size() == 1 ? " buffer" : " buffers"));
+}
+
+void checkEndpointMissingAttribute(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const XmlElement* endpoint : facts.host->endpoints) {
+        std::vector<std::string> missing;
+        for (const char* name : {"type", "operating_mode", "brand", "model"}) {
+            if (!endpoint->findAttribute(name))
+                missing.emplace_back(name);
+        }
+        if (!missing.empty())
+            sink.add(facts.offset(*endpoint),
+                     "<endpoint> without " + joined(missing, " and ") +
+                         ": no call selects it, not even with empty criteria");
+    }
+}
+
+void checkProfileMissingType(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const XmlElement* profile : facts.host->profiles) {
+        if (!profile->findAttribute("type"))
+            sink.add(facts.offset(*profile), "<profile> without type: no call selects it");
+    }
+}
+
+void checkUnreachableProfile(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const ProfileChoice& choice : facts.host->choices) {
+        // Missing attributes and NUL bytes are reported as such.
+        if (!choice.criteria || choice.selectable())
+            continue;
+        const XmlElement& profile = *choice.candidate.profile;
+        const Selection& selected = *choice.selected;
+        if (selected.endpoint == choice.candidate.endpoint) {
+            sink.add(facts.offset(profile),
+                     "an earlier <profile> of type " + quoted(choice.criteria->profileType) +
+                         " in this <endpoint>, at " + facts.place(*selected.profile) +
+                         ", is always selected: this one never is");
+        } else {
+            sink.add(facts.offset(profile),
+                     "the criteria of this profile, " + profileLabel(*choice.criteria) +
+                         ", select the one at " + facts.place(*selected.profile) +
+                         " (in the <endpoint> at " + facts.place(*selected.endpoint) +
+                         ") first: this one is never selected");
+        }
+    }
+}
+
+// An entry's or sub-entry's value is its first attribute: value or preset.
+void checkEntryWithoutValue(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const EntryValue& entry : facts.host->entries) {
+        const auto attributes = entry.element->attributes();
+        if (attributes.empty()) {
+            sink.add(facts.offset(*entry.element),
+                     entry.what + " has no attribute: the host gets " + quoted(entry.empty));
+            continue;
+        }
+        const XmlAttribute& first = attributes[0];
+        if (first.name() == "value" || first.name() == "preset")
+            continue;
+        std::string message = entry.what + " starts with attribute " + quoted(first.name()) +
+                              ", not value or preset: the host gets " + quoted(entry.empty);
+        for (const XmlAttribute& later : attributes) {
+            if (later.name() == "value" || later.name() == "preset") {
+                message += "; put " + std::string(later.name()) + " first";
+                break;
+            }
+        }
+        sink.add(facts.offset(*entry.element), std::move(message));
+    }
+}
+
+void checkMissingConstant(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const EntryValue& entry : facts.host->entries) {
+        const auto attributes = entry.element->attributes();
+        if (attributes.empty() || attributes[0].name() != "preset")
+            continue;
+        const XmlAttribute& preset = attributes[0];
+        if (!findConstant(facts.host->table, preset.value()))
+            sink.add(facts.offset(preset),
+                     "preset " + quoted(preset.value()) +
+                         " names no constant: ParseTuningData gives null for " + entry.label +
+                         didYouMean(preset.value(), facts.host->constantNames));
+    }
+}
+
+void checkSettingWithoutValue(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    const XmlElement* setting = facts.root.findChild("setting");
+    if (!setting)
+        return;
+    for (const XmlElement& child : setting->children()) {
+        if (child.findAttribute("value"))
+            continue;
+        std::string message = "setting " + angled(child.name()) + " has no value: the host gets " +
+                              quoted(std::string(child.name()) + "=");
+        for (const XmlAttribute& attribute : child.attributes()) {
+            const std::string suggestion = didYouMean(attribute.name(), {"value"});
+            if (!suggestion.empty()) {
+                message += "; " + quoted(attribute.name()) + suggestion.substr(1);
+                break;
+            }
+        }
+        sink.add(facts.offset(child), std::move(message));
+    }
+}
+
+void checkConstantWithoutValue(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const ConstantDefinition& definition : facts.host->constants) {
+        if (!definition.attribute)
+            sink.add(facts.offset(*definition.element),
+                     "constant " + angled(definition.element->name()) +
+                         " has none of target, gain, fs_48000: it is skipped");
+    }
+}
+
+void checkConstantRedefined(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    std::map<std::string_view, const XmlElement*> defined;  // key: its first definition
+    for (const ConstantDefinition& definition : facts.host->constants) {
+        if (!definition.attribute)
+            continue;
+        const XmlElement& element = *definition.element;
+        const auto [earlier, first] = defined.emplace(definition.key, &element);
+        if (first)
+            continue;
+        if (definition.key == "frequency")
+            sink.add(facts.offset(element),
+                     "\"frequency\" is given again, by " + angled(element.name()) + " (first by " +
+                         angled(earlier->second->name()) + " at " + facts.place(*earlier->second) +
+                         "): the last one counts");
+        else
+            sink.add(facts.offset(element),
+                     "constant " + quoted(definition.key) + " is defined again (first at " +
+                         facts.place(*earlier->second) + "): the last definition counts");
+    }
+}
+
+void checkNoFrequency(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host || findConstant(facts.host->table, "frequency"))
+        return;
+    if (const XmlElement* constant = facts.root.findChild("constant"))
+        sink.add(facts.offset(*constant),
+                 "no child of <constant> has fs_48000 without target or gain: no constant gives "
+                 "\"frequency\", so every ParseTuningData gives null");
+    else
+        sink.add(facts.offset(facts.root),
+                 "no <constant> in <device_data>: no constant gives \"frequency\", so every "
+                 "ParseTuningData gives null");
+}
+
+// A value the host receives that holds CR or LF breaks the lines of its text.
+void checkLineBreakInValue(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const HostValue& value : facts.host->values) {
+        const XmlAttribute& attribute = *value.attribute;
+        if (!value.criterion && hasLineBreak(attribute.value()))
+            sink.add(facts.offset(attribute),
+                     "the value of " + quoted(attribute.name()) +
+                         " holds a line break: " + value.what +
+                         " that the host gets spans lines, and breaks the lines of its text");
+    }
+}
+
+// A NUL ends a value a host receives, and a criterion a host passes; a value
+// that is both is reported once, as the first.
+void checkNulInValue(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    std::set<const XmlAttribute*> reported;
+    for (const HostValue& value : facts.host->values) {
+        const XmlAttribute& attribute = *value.attribute;
+        const std::string_view text = attribute.value();
+        if (!hasNul(text) || !reported.insert(&attribute).second)
+            continue;
+        if (!value.criterion) {
+            sink.add(facts.offset(attribute), "the value of " + quoted(attribute.name()) +
+                                                  " holds a NUL byte: the host gets " + value.what +
+                                                  " only up to it, " +
+                                                  quoted(text.substr(0, text.find('\0'))));
+        } else {
+            sink.add(facts.offset(attribute),
+                     "the value of " + quoted(attribute.name()) +
+                         " holds a NUL byte, where a host's criterion ends: " +
+                         (value.required ? std::string("no call selects this")
+                                         : "a host selects this only by leaving " +
+                                               std::string(attribute.name()) + " empty"));
+        }
+    }
+}
+
+}  // namespace Sonalith::Tool

@@ -1,0 +1,204 @@
+#include "ParseHint.h"
+
+#include <cstring>
+
+#include "ByteClasses.h"
+#include "Document.h"
+#include "ShownText.h"
+#include "SkippedItems.h"
+
+namespace Sonalith::Tool {
+
+namespace {
+
+bool startsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
+}
+
+// A file in a wide encoding, by its byte-order mark or the NUL bytes of its
+// first characters; empty for anything else.
+std::string wideEncoding(std::string_view bytes) {
+    using namespace std::string_view_literals;
+    if (startsWith(bytes, "\xFF\xFE\0\0"sv))
+        return "UTF-32 (little-endian), by its byte-order mark";
+    if (startsWith(bytes, "\0\0\xFE\xFF"sv))
+        return "UTF-32 (big-endian), by its byte-order mark";
+    if (startsWith(bytes, "\xFF\xFE"sv))
+        return "UTF-16 (little-endian), by its byte-order mark";
+    if (startsWith(bytes, "\xFE\xFF"sv))
+        return "UTF-16 (big-endian), by its byte-order mark";
+    const auto nulAt = [&](std::size_t i) { return bytes[i] == '\0'; };
+    if (bytes.size() >= 4) {
+        if (!nulAt(0) && nulAt(1) && nulAt(2) && nulAt(3))
+            return "UTF-32 (little-endian), by its NUL bytes";
+        if (nulAt(0) && nulAt(1) && nulAt(2) && !nulAt(3))
+            return "UTF-32 (big-endian), by its NUL bytes";
+        if (!nulAt(0) && nulAt(1) && !nulAt(2) && nulAt(3))
+            return "UTF-16 (little-endian), by its NUL bytes";
+        if (nulAt(0) && !nulAt(1) && nulAt(2) && !nulAt(3))
+            return "UTF-16 (big-endian), by its NUL bytes";
+    }
+    return std::string();
+}
+
+std::string openName(const OpenElement& element) {
+    return angled(element.prefix.empty() ? element.name : element.prefix + ":" + element.name);
+}
+
+class Hints {
+  public:
+    explicit Hints(const Reading& reading)
+        : reading_(reading), bytes_(reading.bytes), lines_(reading.bytes) {}
+
+    std::string find() const {
+        if (bytes_.empty())
+            return "the file is empty";
+        const std::string wide = wideEncoding(bytes_);
+        if (!wide.empty())
+            return "the file is " + wide +
+                   "; the reader takes the bytes as they stand: save it as UTF-8";
+        const ReadFailure& failure = *reading_.failure;
+        if (!failure.at)
+            return std::string();
+        const std::size_t at = *failure.at;
+        if (const std::string early = earlyEnded(at); !early.empty())
+            return early;
+        const std::string& message = failure.message;
+        if (startsWith(message, "Parse past end of buffer"))
+            return pastEnd();
+        if (message == "problem parsing")
+            return badStart(at);
+        if (startsWith(message, "expecting close tag for ") && !reading_.open.empty()) {
+            const OpenElement& open = reading_.open.back();
+            return openName(open) + " from line " + line(open.lt) +
+                   " is still open here: close it first, or end its start tag with \"/>\"";
+        }
+        if (startsWith(message, "Skipping wrong character") && at > 0) {
+            if (bytes_[at - 1] == '/')
+                return "a \"/\" in a start tag must be followed at once by \">\"";
+            if (bytes_[at - 1] == '?')
+                return "a processing instruction ends at its second \"?\", which must be "
+                       "followed by \">\"";
+        }
+        return std::string();
+    }
+
+  private:
+    std::string line(std::size_t offset) const { return std::to_string(lines_.at(offset).line); }
+    std::string place(std::size_t offset) const { return lines_.text(offset); }
+
+    std::string inside() const {
+        if (reading_.open.empty())
+            return std::string();
+        const OpenElement& open = reading_.open.back();
+        return openName(open) + " opened on line " + line(open.lt);
+    }
+
+    // A failure where the reader read on after an item that it ended at a '>'
+    // inside it: the item is the cause.
+    std::string earlyEnded(std::size_t at) const {
+        for (const SkippedItem& item : reading_.items) {
+            if (!endsEarly(bytes_, item) || at <= item.gt)
+                continue;
+            const std::optional<std::size_t> end = ownEnd(bytes_, item);
+            if (end && at > *end)
+                continue;
+            return std::string("the ") + itemKindName(itemKind(bytes_, item)) + " at " +
+                   place(item.lt) + " ends at its first \">\" (" + place(item.gt) +
+                   "), and the reader read on from there";
+        }
+        return std::string();
+    }
+
+    // The '<' the reader went to after its last note, where that is known;
+    // after an open element without text it is the first '<' after the
+    // document's last '>', if only white space stands between them.
+    std::optional<std::size_t> pendingLt() const {
+        if (reading_.last.nextLt)
+            return reading_.last.nextLt;
+        if (reading_.last.kind != LastStep::kOpenElement)
+            return std::nullopt;
+        const std::size_t gt = bytes_.rfind('>');
+        if (gt == std::string_view::npos || gt < reading_.last.at)
+            return std::nullopt;
+        std::size_t lt = gt + 1;
+        while (lt < bytes_.size() && isSpace(bytes_[lt]))
+            ++lt;
+        if (lt >= bytes_.size() || bytes_[lt] != '<')
+            return std::nullopt;
+        return lt;
+    }
+
+    std::string pastEnd() const {
+        if (bytes_.find('<') == std::string_view::npos)
+            return "the file holds no element: there is no \"<\" in it";
+        const std::optional<std::size_t> lt = pendingLt();
+        if (lt && *lt + 1 < bytes_.size()) {
+            const char next = bytes_[*lt + 1];
+            if (next == '!' && bytes_.find('>', *lt) == std::string_view::npos) {
+                const std::string kind =
+                    itemKindName(itemKind(bytes_, SkippedItem{*lt, *lt, nullptr}));
+                return "the " + kind + " at " + place(*lt) + " is not closed: no \">\" follows it";
+            }
+            if (next == '?')
+                return "the processing instruction at " + place(*lt) + " is not closed by \"?>\"";
+            if (startsName(next)) {
+                const std::string within = inside();
+                return "the file ends inside " + angled(tagNameAt(bytes_, *lt)) + " at " +
+                       place(*lt) + (within.empty() ? "" : ", in " + within) +
+                       " (cut short, or a quote left open?)";
+            }
+            if (next == '/' && !reading_.open.empty())
+                return "the file ends in the close tag of " + inside();
+        }
+        if (reading_.open.empty())
+            return "the file ends before the root element is complete";
+        return "the file ends inside " + inside() + " (cut short, or its close tag missing?)";
+    }
+
+    std::string badStart(std::size_t at) const {
+        if (at >= bytes_.size()) {
+            const std::string within = inside();
+            return "the file ends right after a \"<\"" + (within.empty() ? "" : ", in " + within);
+        }
+        const char c = bytes_[at];
+        if (c == '/') {
+            const LastStep& last = reading_.last;
+            if (last.kind == LastStep::kPassed && !reading_.items.empty() &&
+                reading_.items.back().gt + 1 == last.at) {
+                const SkippedItem& item = reading_.items.back();
+                const ItemKind kind = itemKind(bytes_, item);
+                const std::string close = "</" + shown(tagNameAt(bytes_, at - 1)) + ">";
+                std::string hint = std::string("the ") + itemKindName(kind) + " at " +
+                                   place(item.lt) + " is followed by " + close +
+                                   ": inside an element the reader takes a comment, declaration "
+                                   "or processing instruction only before another element";
+                if (kind == ItemKind::kCdata)
+                    return hint +
+                           ", and keeps no CDATA content: put the text in a value "
+                           "attribute";
+                return hint + "; move it above an element, or below " + close;
+            }
+            return "a close tag where an element must start";
+        }
+        if (isSpace(c))
+            return "a \"<\" followed by white space: every \"<\" starts an element, a comment "
+                   "or a close tag";
+        return "an element name cannot start with " + quoted(std::string_view(&c, 1)) +
+               ": it starts with a letter, \"_\", \":\" or a byte of 0x80 or above";
+    }
+
+    const Reading& reading_;
+    std::string_view bytes_;
+    LineIndex lines_;
+};
+
+}  // namespace
+
+std::string parseHint(const Reading& reading) {
+    if (!reading.failure)
+        return std::string();
+    return Hints(reading).find();
+}
+
+}  // namespace Sonalith::Tool

@@ -1,0 +1,70 @@
+#include "ShownText.h"
+
+namespace Sonalith::Tool {
+
+namespace {
+
+// Bytes of the UTF-8 sequence that starts with lead; a stray byte counts alone.
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead >= 0xF0 && lead <= 0xF7)
+        return 4;
+    if (lead >= 0xE0)
+        return lead <= 0xEF ? 3 : 1;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+
+void appendEscaped(std::string& out, unsigned char byte) {
+    static const char kHex[] = "0123456789ABCDEF";
+    switch (byte) {
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+    }
+}
+
+}  // namespace
+
+std::string shown(std::string_view text, std::size_t limit) {
+    std::string out;
+    std::string piece;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        piece.clear();
+        std::size_t length = 1;
+        if (byte < 0x20 || byte == 0x7F) {
+            appendEscaped(piece, byte);
+        } else {
+            length = sequenceLength(byte);
+            if (length > text.size() - i)
+                length = 1;
+            piece.assign(text.substr(i, length));
+        }
+        if (out.size() + piece.size() > limit)
+            return out + "...";
+        out += piece;
+        i += length;
+    }
+    return out;
+}
+
+std::string quoted(std::string_view text) {
+    return '"' + shown(text) + '"';
+}
+
+std::string angled(std::string_view name) {
+    return '<' + shown(name) + '>';
+}
+
+}  // namespace Sonalith::Tool
