@@ -1,6 +1,7 @@
 #include "StringUtil.h"
 
 #include <cstring>
+#include <memory>
 
 #include "FileInputStream.h"
 #include "Parser.h"
@@ -97,19 +98,22 @@ class BlockOut {
         : block_(block), frontFor_(frontFor) {}
 
     Begun begin(FileInputStream& in, std::size_t promised) {
-        std::string sample(promised < kSample ? promised : kSample, '\0');
-        const std::size_t wanted = sample.size();
-        sample.resize(readUpTo(in, &sample[0], wanted));
-        block_ = detail::ByteBlock(frontFor_(sample, promised));
-        std::memcpy(block_.extend(promised), sample.data(), sample.size());
-        return {sample.size(), sample.size() < wanted};
+        // A small file's block is sized without a sample: it costs a read and
+        // a count that a small file does not pay back.
+        const std::size_t wanted = promised < kSmallFile ? 0 : kSample;
+        const std::unique_ptr<char[]> sample(new char[wanted]);
+        const std::size_t have = readUpTo(in, sample.get(), wanted);
+        block_ = detail::ByteBlock(frontFor_({sample.get(), have}, promised));
+        std::memcpy(block_.extend(promised), sample.get(), have);
+        return {have, have < wanted};
     }
     std::size_t size() const { return block_.size(); }
     char* extend(std::size_t n) { return block_.extend(n); }
     void resize(std::size_t size) { block_.resize(size); }
 
   private:
-    static constexpr std::size_t kSample = 64 * 1024;
+    static constexpr std::size_t kSample = 16 * 1024;
+    static constexpr std::size_t kSmallFile = 128 * 1024;
     detail::ByteBlock& block_;
     StringUtil::FrontFor frontFor_;
 };

@@ -21,15 +21,13 @@ constexpr std::size_t kMinimumFront = 4096;
 // How much more than its estimate a tree is given.
 constexpr double kMargin = 1.0625;
 
-std::size_t popcount(std::uint64_t bits) {
-#if defined(__GNUC__)
-    return static_cast<std::size_t>(__builtin_popcountll(bits));
-#else
-    std::size_t n = 0;
-    for (; bits; bits &= bits - 1)
-        ++n;
-    return n;
-#endif
+// Set bits, by halves (no popcount instruction is assumed: it is a call
+// without one).
+std::size_t popcount(std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
 }
 
 }  // namespace
@@ -125,8 +123,12 @@ Output TreeBuffer::grow(Output out, std::size_t n, const char* unread) {
 }
 
 char* TreeBuffer::take(const Output& out) {
-    if (inDocument_)
-        releasePages(out.cursor + kSlack, end_);
+    // What the tree left of the document's block goes back to the system,
+    // unless it is too little to be worth the faults of its next use.
+    constexpr std::size_t kWorthReleasing = std::size_t(256) << 10;
+    char* const unused = out.cursor + kSlack;
+    if (inDocument_ && unused < end_ && static_cast<std::size_t>(end_ - unused) >= kWorthReleasing)
+        releasePages(unused, end_);
     return block_.release();
 }
 

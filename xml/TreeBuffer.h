@@ -45,7 +45,8 @@ class TreeBuffer {
     // The front part that a document block starting with sample needs for
     // its tree (StringUtil::readFileBlock), from a count of what makes
     // records and copies in the sample: a little more than the tree is
-    // likely to outgrow the document by.
+    // likely to outgrow the document by. Without a whole block of sample,
+    // the document's size again.
     static std::size_t frontFor(std::string_view sample, std::size_t size);
 
     Output start() const { return start_; }
