@@ -1,6 +1,7 @@
 #include "TreeBuffer.h"
 
 #include "Classify.h"
+#include "Scan.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -55,9 +56,9 @@ TreeBuffer::TreeBuffer(ByteBlock& document) noexcept
 
 // Per byte of the sample: an element makes a record of 16 bytes and a NUL, an
 // attribute (two quotes) a record of 4 and two NULs; names, values and texts
-// are copied, white space and markup are not. Close tags' names, comments and
-// declarations count as copies: an estimate on the safe side. The sample is
-// counted in whole blocks, with the reader's own classifier.
+// are copied, white space, markup and close tags are not. Comments and
+// declarations count as elements and copies: an estimate on the safe side.
+// The sample is counted in whole blocks, with the reader's own classifier.
 std::size_t TreeBuffer::frontFor(std::string_view sample, std::size_t size) {
     constexpr std::size_t kWindow = 16;
     const std::size_t blocks = sample.size() / 64;
@@ -65,7 +66,7 @@ std::size_t TreeBuffer::frontFor(std::string_view sample, std::size_t size) {
         return kMinimumFront + size;
     const ClassifyBlocks classify = bestClassifier();
     BlockMasks masks[kWindow];
-    std::size_t lt = 0, closing = 0, quotes = 0, dropped = 0;
+    std::size_t lt = 0, closing = 0, closeNames = 0, quotes = 0, dropped = 0;
     std::uint64_t carry = 0;  // a '<' that ended the block before
     for (std::size_t first = 0; first < blocks; first += kWindow) {
         const std::size_t count = std::min(kWindow, blocks - first);
@@ -76,7 +77,16 @@ std::size_t TreeBuffer::frontFor(std::string_view sample, std::size_t size) {
             // '/' and '>': the ends that are in both name masks and are not space.
             const std::uint64_t slashOrGt = m.tagNameEnd & m.attributeNameEnd & ~m.space;
             lt += popcount(m.lt);
-            closing += popcount(((m.lt << 1) | carry) & slashOrGt);
+            // Close tags: a '/' after a '<', whose name runs to the next '>'
+            // (or the block's end) and is not copied.
+            for (std::uint64_t close = ((m.lt << 1) | carry) & slashOrGt; close;
+                 close &= close - 1) {
+                const std::size_t at = lowestBit(close);
+                const std::uint64_t after =
+                    at == 63 ? 0 : slashOrGt & (~std::uint64_t(0) << (at + 1));
+                closeNames += (after ? lowestBit(after) : 64) - at - 1;
+                ++closing;
+            }
             quotes += popcount(quote);
             dropped += popcount(m.attributeNameEnd | m.lt | quote);
             carry = m.lt >> 63;
@@ -84,7 +94,7 @@ std::size_t TreeBuffer::frontFor(std::string_view sample, std::size_t size) {
     }
     const std::size_t counted = blocks * 64;
     const std::size_t elements = lt - std::min(lt, closing);
-    const std::size_t tree = 17 * elements + 3 * quotes + (counted - dropped);
+    const std::size_t tree = 17 * elements + 3 * quotes + (counted - dropped - closeNames);
     // The sample's tree for the whole document, and a little more.
     const double wanted = static_cast<double>(tree) / static_cast<double>(counted) * kMargin *
                           static_cast<double>(size);
@@ -123,12 +133,17 @@ Output TreeBuffer::grow(Output out, std::size_t n, const char* unread) {
 }
 
 char* TreeBuffer::take(const Output& out) {
-    // What the tree left of the document's block goes back to the system,
-    // unless it is too little to be worth the faults of its next use.
+    // What the tree left of the document's block goes back to the system when
+    // the estimate missed by much: only then is it worth the page faults of
+    // the memory's next use, which a host opening files in turn pays.
     constexpr std::size_t kWorthReleasing = std::size_t(256) << 10;
     char* const unused = out.cursor + kSlack;
-    if (inDocument_ && unused < end_ && static_cast<std::size_t>(end_ - unused) >= kWorthReleasing)
-        releasePages(unused, end_);
+    if (inDocument_ && unused < end_) {
+        const auto left = static_cast<std::size_t>(end_ - unused);
+        const auto whole = static_cast<std::size_t>(end_ - block_.get());
+        if (left >= kWorthReleasing && left >= whole / 8)
+            releasePages(unused, end_);
+    }
     return block_.release();
 }
 
