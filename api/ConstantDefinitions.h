@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "Attributes.h"
 #include "XmlElement.h"
@@ -14,7 +15,7 @@ namespace Sonalith {
 // the key "frequency". attribute is null for a child with none of the three,
 // which defines nothing.
 struct ConstantDefinition {
-    const Vesk::XmlElement& element;
+    const Vesk::XmlElement* element;
     std::string_view key;
     const Vesk::XmlAttribute* attribute;
 };
@@ -36,8 +37,11 @@ void forEachConstantDefinition(const Vesk::XmlElement& root, Visit visit) {
             key = "frequency";
             value = attributeNamed(constant, "fs_48000");
         }
-        visit(ConstantDefinition{constant, key, value});
+        visit(ConstantDefinition{&constant, key, value});
     }
 }
+
+// The same, gathered.
+std::vector<ConstantDefinition> constantDefinitions(const Vesk::XmlElement& root);
 
 }  // namespace Sonalith

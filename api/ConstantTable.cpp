@@ -169,4 +169,17 @@ void buildConstantTable(const Vesk::XmlElement& root, ConstantTable& table) {
     table.assign(pending, true);
 }
 
+ConstantTable constantsOf(const Vesk::XmlElement& root) {
+    ConstantTable table;
+    buildConstantTable(root, table);
+    return table;
+}
+
+std::vector<ConstantDefinition> constantDefinitions(const Vesk::XmlElement& root) {
+    std::vector<ConstantDefinition> definitions;
+    forEachConstantDefinition(
+        root, [&definitions](const ConstantDefinition& d) { definitions.push_back(d); });
+    return definitions;
+}
+
 }  // namespace Sonalith

@@ -67,6 +67,9 @@ class ConstantTable {
   private:
     friend void buildConstantTable(const Vesk::XmlElement& root, ConstantTable& table);
 
+    // The table ParseTuningData builds for root.
+    ConstantTable constantsOf(const Vesk::XmlElement& root);
+
     // The entry of key by halving the sorted array.
     const_iterator search(std::string_view key) const;
 
@@ -86,11 +89,21 @@ class ConstantTable {
     std::size_t longestProbe_ = 0;
 };
 
+// The value stored under key, or null when there is none.
+SONALITH_HOT_INLINE const std::string* findConstant(const ConstantTable& table,
+                                                    std::string_view key) {
+    const auto found = table.find(key);
+    return found == table.end() ? nullptr : &found->second;
+}
+
 // Reads the children of root's first "constant" child into table with
 // insert-or-assign: a child's "target", else its "gain", under its own name;
 // else its "fs_48000" under the key "frequency". A child with none of the three
 // is skipped. No "constant" child leaves the table unchanged.
 void buildConstantTable(const Vesk::XmlElement& root, ConstantTable& table);
+
+// The table ParseTuningData builds for root.
+ConstantTable constantsOf(const Vesk::XmlElement& root);
 
 namespace detail {
 [[noreturn]] void throwNoConstant(std::string_view key);

@@ -11,7 +11,8 @@
 //   entry(name, value)         "name=value"
 //   beginComposite(name)       "name=", the items to follow
 //   item(name, value)          "[" name ":" value "]"
-//   itemCut(name)              "[" name, and nothing after it in the entry
+//   itemCut(name)              "[" name, and nothing after it in the entry (asked
+//                              only of a sink that cuts at a NUL)
 //   endComposite()
 // and
 //   missing(MissingConstant)   rendering stops there: a constant is absent
@@ -43,14 +44,6 @@ struct MissingConstant {
 };
 
 namespace render {
-
-// The constant of key in table, or null: what a sink that has no faster way
-// to it gives for constant(table, key).
-SONALITH_HOT_INLINE const std::string* findConstant(const ConstantTable& table,
-                                                    std::string_view key) {
-    const auto found = table.find(key);
-    return found == table.end() ? nullptr : &found->second;
-}
 
 // An element's value by its first attribute alone: "value" is the text itself,
 // "preset" names a constant; any other name, or no attribute, is the empty

@@ -31,6 +31,10 @@ constexpr std::int64_t roomOfEntry(std::int64_t size) {
 constexpr std::int64_t roomOfNameOnly(std::int64_t size, bool emptyText) {
     return size + (emptyText ? 4 : 5);
 }
+// A block's header, "[" + its name + "] :".
+constexpr std::int64_t headerLength(std::size_t blockName) {
+    return static_cast<std::int64_t>(blockName) + 4;
+}
 
 // The length of a text, and the room that appending it entry by entry asks of
 // an OutputBuffer. It keeps the constants that presets resolve to, in order,
@@ -41,7 +45,7 @@ class LengthSink {
 
     SONALITH_HOT_INLINE const std::string* constant(const ConstantTable& table,
                                                     std::string_view key) {
-        const std::string* value = render::findConstant(table, key);
+        const std::string* value = findConstant(table, key);
         if (value)
             constants_.push_back(value);
         return value;
@@ -50,7 +54,7 @@ class LengthSink {
     SONALITH_HOT_INLINE bool header(std::string_view blockName, std::size_t entries) {
         // Most entries name one constant at most.
         constants_.reserve(constants_.size() + entries);
-        const std::int64_t header = static_cast<std::int64_t>(blockName.size()) + 3;
+        const std::int64_t header = headerLength(blockName.size());
         add(header + (length_ == 0 ? 0 : 4), roomOfNameOnly(header, length_ == 0));
         return true;
     }
@@ -66,14 +70,12 @@ class LengthSink {
         pending_ += static_cast<std::int64_t>(name.size() + value.size()) + 3;
         return true;
     }
-    bool itemCut(std::string_view) { return true; }  // not called: it takes texts whole
     SONALITH_HOT_INLINE bool endComposite() {
         addEntry(pending_);
         return true;
     }
     void missing(const MissingConstant&) {}
 
-    std::int64_t length() const { return length_; }
     // The most room a step asked for: the text's length and more.
     std::int64_t room() const { return room_; }
     const std::vector<const std::string*>& constants() const { return constants_; }
@@ -110,12 +112,12 @@ class WritingSink {
 
     SONALITH_HOT_INLINE const std::string* constant(const ConstantTable& table,
                                                     std::string_view key) {
-        return constant_ ? *constant_++ : render::findConstant(table, key);
+        return constant_ ? *constant_++ : findConstant(table, key);
     }
 
     SONALITH_HOT_INLINE bool header(std::string_view blockName, std::size_t) {
         const bool empty = out_ == begin_;
-        if (!fits(roomOfNameOnly(static_cast<std::int64_t>(blockName.size()) + 3, empty)))
+        if (!fits(roomOfNameOnly(headerLength(blockName.size()), empty)))
             return false;
         if (!empty) {
             std::memcpy(out_, "\r\n\r\n", 4);
@@ -152,7 +154,6 @@ class WritingSink {
         *out_++ = ']';
         return true;
     }
-    bool itemCut(std::string_view) { return true; }  // not called: it takes texts whole
     bool endComposite() { return true; }
     void missing(const MissingConstant&) {}
 
@@ -203,7 +204,7 @@ class BufferSink {
     explicit BufferSink(OutputBuffer& buffer) : buffer_(buffer) {}
 
     const std::string* constant(const ConstantTable& table, std::string_view key) {
-        return render::findConstant(table, key);
+        return findConstant(table, key);
     }
 
     bool header(std::string_view blockName, std::size_t) {

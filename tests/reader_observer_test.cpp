@@ -2,6 +2,8 @@
 // reading never changes it (same tree, same failure, same cursor).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -182,6 +184,52 @@ TEST(ReadObserver, TellsWhyReadingFailed) {
     ASSERT_EQ(recorder.failures.size(), 1u);
     EXPECT_EQ(recorder.failures[0].kind, ReadFailure::kTooDeep);
     EXPECT_EQ(recorder.failures[0].at, 3 * Vesk::XmlElement::kMaxDepth + 1);
+}
+
+// The tree's block moves when a dense document outgrows its first estimate,
+// so an observer cannot keep the addresses it is given; what it can count on
+// is the order: the n-th element (and attribute) reported is the n-th of the
+// finished tree in document order.
+TEST(ReadObserver, ReportsInTheFinishedTreesOrder) {
+    class Names : public Vesk::ReadObserver {
+      public:
+        std::vector<std::string> seen;
+        std::uintptr_t first = 0;  // where the root stood when it was reported
+        void element(const XmlElement& e, const char*, const char*, const char*, bool) override {
+            if (!first)
+                first = reinterpret_cast<std::uintptr_t>(&e);
+            seen.push_back("<" + std::string(e.name()));
+        }
+        void attribute(const XmlAttribute& a, const char*) override {
+            seen.push_back(std::string(a.name()) + "=" + std::string(a.value()));
+        }
+    };
+    std::string document = "<r>";
+    for (int i = 0; i < 3000; ++i)
+        document += "<a" + std::to_string(i) + " v='" + std::to_string(i) + "'><b/></a" +
+                    std::to_string(i) + ">";
+    document += "</r>";
+    Names names;
+    Parser parser(document.data(), document.size());
+    const XmlElement::Ptr root = XmlElement::read(parser, names);
+    ASSERT_TRUE(root);
+    EXPECT_NE(names.first, reinterpret_cast<std::uintptr_t>(root.get()))
+        << "the tree did not move: the document is not dense enough";
+
+    std::vector<std::string> finished;
+    std::vector<const XmlElement*> pending{root.get()};
+    while (!pending.empty()) {
+        const XmlElement& e = *pending.back();
+        pending.pop_back();
+        finished.push_back("<" + std::string(e.name()));
+        for (const XmlAttribute& a : e.attributes())
+            finished.push_back(std::string(a.name()) + "=" + std::string(a.value()));
+        const std::size_t from = pending.size();
+        for (const XmlElement& child : e.children())
+            pending.push_back(&child);
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(from), pending.end());
+    }
+    EXPECT_EQ(names.seen, finished);
 }
 
 }  // namespace

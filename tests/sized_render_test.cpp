@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ConstantTable.h"
 #include "OutputBuffer.h"
@@ -113,7 +114,14 @@ TEST(SizedRendering, TuningTextsAreWhatAppendingGives) {
         "<tuning-cp><h><h\0n value='1'/><h1 preset='none'/></h></tuning-cp>"s,
         "<tuning-cp>" + large + "</tuning-cp><tuning-vlldp><z preset='none'/></tuning-vlldp>",
     };
-    for (const std::string& blocks : cases) {
+    std::vector<std::string> all(std::begin(cases), std::end(cases));
+    // The second header where its room meets the end of the first block:
+    // "frequency=48000", the first block's header and "e=" take 36 bytes, and
+    // the header "[tuning-vlldp] :" asks for 21.
+    for (std::size_t length = 1988; length <= 1994; ++length)
+        all.push_back("<tuning-cp><e value='" + std::string(length, 'v') +
+                      "'/></tuning-cp><tuning-vlldp/>");
+    for (const std::string& blocks : all) {
         const Tree tree(
             "<device_data><endpoint type='t' operating_mode='o' brand='b' model='m'>"
             "<profile type='p'>" +

@@ -4,6 +4,7 @@
 // findings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
@@ -137,6 +138,47 @@ TEST(DenseFiles, SeveralFilesKeepEachOthersFindings) {
     ASSERT_GE(run.out.size(), expected.size());
     EXPECT_EQ(run.out.substr(0, expected.size()), expected);
     EXPECT_NE(run.out.find(broken + ":2:4: error: "), std::string::npos) << run.out;
+}
+
+// Sanitizers reserve far more address space than ulimit -v leaves.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SONALITH_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define SONALITH_TEST_SANITIZED 1
+#endif
+#endif
+
+// A file on which memory runs out (about 12 MB, the tool held to 100 MB or
+// 130 MB of address space: while reading, or after) gives one error line of
+// its own; the files before and after it keep their findings, and the exit
+// status is the worst.
+TEST(DenseFiles, MemoryRunningOutOnOneFileLosesNoOtherFindings) {
+#if defined(_WIN32) || defined(SONALITH_TEST_SANITIZED)
+    GTEST_SKIP() << "needs ulimit -v, and no sanitizer";
+#else
+    ScratchDir dir;
+    const DenseDocument before = denseDocument(kDenseShapes[0]);
+    const DenseDocument after = denseDocument(kDenseShapes[1]);
+    const std::string first = dir.write("first.xml", before.bytes);
+    const std::string huge = dir.write("huge.xml", denseDocument({"huge", 31, 4, 17000}).bytes);
+    const std::string last = dir.write("last.xml", after.bytes);
+    const std::string head = hazardLine(first, before);
+    const std::string tail = hazardLine(last, after);
+    for (const char* limit : {"ulimit -v 100000;", "ulimit -v 130000;"}) {
+        SCOPED_TRACE(limit);
+        const ToolRun run = runTool(dir, {"lint", first, huge, last}, limit);
+        EXPECT_EQ(run.status, 2) << run.err;
+        ASSERT_GT(run.out.size(), head.size() + tail.size()) << run.out;
+        EXPECT_EQ(run.out.substr(0, head.size()), head);
+        EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail);
+        const std::string middle =
+            run.out.substr(head.size(), run.out.size() - head.size() - tail.size());
+        EXPECT_EQ(middle.rfind(huge + ": error: ", 0), 0u) << middle;
+        EXPECT_EQ(std::count(middle.begin(), middle.end(), '\n'), 1) << middle;
+    }
+#endif
 }
 
 }  // namespace

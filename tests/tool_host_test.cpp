@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "Constants.h"
 #include "DiffReport.h"
 #include "HostDiff.h"
 #include "HostView.h"
@@ -70,6 +69,27 @@ std::vector<std::string> hostDocuments() {
     return documents;
 }
 
+// The texts ParseSettings and ParseTuningData return for these entries.
+std::string settingsText(const std::vector<Sonalith::Tool::HostEntry>& entries) {
+    std::string text;
+    for (const auto& entry : entries)
+        text += (text.empty() ? "" : "\r\n") + entry.name + "=" + entry.value;
+    return text;
+}
+
+std::string tuningText(const std::string& frequency,
+                       const std::vector<Sonalith::Tool::HostBlock>& blocks) {
+    std::string text = "frequency=" + frequency;
+    for (const auto& block : blocks) {
+        text += "\r\n\r\n[" + block.name + "] :";
+        for (const auto& entry : block.entries)
+            text += "\r\n" + entry.name + "=" + entry.value;
+    }
+    return text;
+}
+
+// The host view's entries joined are the exports' texts, and its header
+// values what the header queries write.
 TEST(ToolHostView, EveryTextIsTheLibrarys) {
     testing_files::ScratchDir dir;
     std::size_t profiles = 0;
@@ -84,7 +104,7 @@ TEST(ToolHostView, EveryTextIsTheLibrarys) {
         const auto settings = take(ParseSettings(handle.get()));
         EXPECT_EQ(settings.has_value(), view.settings.has_value());
         if (settings && view.settings) {
-            EXPECT_EQ(*settings, Sonalith::Tool::settingsText(*view.settings));
+            EXPECT_EQ(*settings, settingsText(*view.settings));
         }
 
         // Buffers large enough for any value of these documents.
@@ -105,7 +125,7 @@ TEST(ToolHostView, EveryTextIsTheLibrarys) {
                                      q.brand.c_str(), q.model.c_str(), q.profileType.c_str()));
             ASSERT_EQ(text.has_value(), profile.blocks.has_value()) << profile.whyNull;
             if (text) {
-                EXPECT_EQ(*text, Sonalith::Tool::tuningText(*view.frequency, *profile.blocks));
+                EXPECT_EQ(*text, tuningText(*view.frequency, *profile.blocks));
             } else {
                 EXPECT_FALSE(profile.whyNull.empty());
             }
@@ -132,34 +152,6 @@ TEST(ToolHostView, ShadowedProfilesAreNotSelectable) {
     // the empty operating_mode of the second endpoint does not equal.
     EXPECT_EQ(selectable,
               (std::vector<std::string>{"t/o/b/m/p", "t/o/b/m/q", "t/\"\"/b/m/r", "t/z/b/m/r"}));
-}
-
-TEST(ToolHostView, ConstantDefinitionsFoldToTheLibrarysTable) {
-    for (const std::string& document : hostDocuments()) {
-        SCOPED_TRACE(document.substr(0, 200));
-        Vesk::XmlElement::Ptr root;
-        try {
-            root = treeOf(document);
-        } catch (const std::exception&) {
-            continue;
-        }
-        std::map<std::string, std::string> folded;
-        std::vector<std::string> names{"frequency"};
-        for (const auto& definition : Sonalith::Tool::constantDefinitions(*root)) {
-            names.emplace_back(definition.element->name());
-            if (definition.attribute)
-                folded[definition.key] = std::string(definition.attribute->value());
-        }
-        const Sonalith::ConstantTable table = Sonalith::Tool::constantsOf(*root);
-        for (const std::string& name : names) {
-            const std::string* value = Sonalith::Tool::findConstant(table, name);
-            const auto found = folded.find(name);
-            ASSERT_EQ(value != nullptr, found != folded.end()) << name;
-            if (value) {
-                EXPECT_EQ(*value, found->second) << name;
-            }
-        }
-    }
 }
 
 const std::string kOld = deviceData(

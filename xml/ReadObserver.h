@@ -5,8 +5,10 @@
 //
 // All positions point into the document the Parser reads. Calls come in
 // document order. Elements and attributes passed by reference belong to the
-// tree under construction: when reading fails, that tree is discarded, so an
-// observer keeps copies, not references, of what it needs past the call.
+// tree under construction, whose block moves when it outgrows its first
+// estimate, and which is discarded when reading fails: their addresses hold
+// only during the call. An observer keeps copies, or counts them (the n-th
+// element reported is the n-th of the finished tree in document order).
 #pragma once
 
 namespace Vesk {

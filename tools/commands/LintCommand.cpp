@@ -1,6 +1,7 @@
 // sonalith lint: each file's findings, one line (or JSON object) per finding.
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,41 +15,44 @@ namespace Sonalith::Tool {
 
 namespace {
 
-// The findings on one file and the exit status they give.
-int lintFile(const std::optional<std::string>& file, std::vector<Finding>& findings) {
-    TuningSource source(file);
-    const std::string* bytes = nullptr;
-    try {
-        bytes = &source.bytes();
-    } catch (const UnreadableFile& e) {
-        findings.push_back({source.name(), std::nullopt, Severity::kError, std::nullopt,
-                            unreadableReason(source, e)});
-        return kBadFile;
-    }
-    std::vector<LintFinding> found;
-    try {
-        found = lintBytes(*bytes);
-    } catch (const std::exception& e) {
-        // A file lint cannot finish (memory ran out) leaves the others their findings.
-        findings.push_back({source.name(), std::nullopt, Severity::kError, std::nullopt,
-                            std::string("cannot be linted: ") + e.what()});
-        return kBadFile;
-    }
-    const LineIndex lines(*bytes);
-    int status = kSuccess;
-    for (LintFinding& finding : found) {
+struct FileFindings {
+    std::vector<Finding> findings;
+    int status;  // the exit status they give
+};
+
+FileFindings findingsOf(TuningSource& source) {
+    const std::string& bytes = source.bytes();
+    const std::vector<LintFinding> found = lintBytes(bytes);
+    const LineIndex lines(bytes);
+    FileFindings result{{}, kSuccess};
+    for (const LintFinding& finding : found) {
         const Severity severity = codeInfo(finding.code).severity;
         if (finding.code == LintCode::kParseError)
-            status = kBadFile;
+            result.status = kBadFile;
         else if (severity != Severity::kNote)
-            status = std::max<int>(status, kNoText);
+            result.status = std::max<int>(result.status, kNoText);
         std::optional<LineIndex::Position> position;
         if (finding.offset)
             position = lines.at(*finding.offset);
-        findings.push_back(
-            {source.name(), position, severity, finding.code, std::move(finding.message)});
+        result.findings.push_back(
+            {source.name(), position, severity, finding.code, finding.message});
     }
-    return status;
+    return result;
+}
+
+// A file that cannot be read, or that lint cannot finish (memory ran out),
+// gives one finding that says so; the other files keep theirs.
+FileFindings lintFile(const std::optional<std::string>& file) {
+    TuningSource source(file);
+    std::string reason;
+    try {
+        return findingsOf(source);
+    } catch (const UnreadableFile& e) {
+        reason = unreadableReason(source, e);
+    } catch (const std::exception& e) {
+        reason = std::string("cannot be linted: ") + e.what();
+    }
+    return {{{source.name(), std::nullopt, Severity::kError, std::nullopt, reason}}, kBadFile};
 }
 
 }  // namespace
@@ -57,8 +61,12 @@ int runLint(const Invocation& invocation) {
     const std::vector<std::optional<std::string>> files = filesOrExample(invocation);
     std::vector<Finding> findings;
     int status = kSuccess;
-    for (const auto& file : files)
-        status = std::max(status, lintFile(file, findings));
+    for (const auto& file : files) {
+        FileFindings linted = lintFile(file);
+        status = std::max(status, linted.status);
+        findings.insert(findings.end(), std::make_move_iterator(linted.findings.begin()),
+                        std::make_move_iterator(linted.findings.end()));
+    }
     writeReport(findings, invocation.json, lintText, lintJson);
     return status;
 }

@@ -1,7 +1,8 @@
 #include "HostView.h"
 
-#include "Constants.h"
+#include "ConstantDefinitions.h"
 #include "Document.h"
+#include "RenderWalk.h"
 #include "ShownText.h"
 
 namespace Sonalith::Tool {
@@ -11,122 +12,66 @@ namespace {
 using Vesk::XmlAttribute;
 using Vesk::XmlElement;
 
-// The library copies names and values as C strings: they end at a NUL.
-std::string upToNul(std::string_view text) {
-    return std::string(text.substr(0, text.find('\0')));
-}
+// The entries the library's walks give, as the host's text holds them, and
+// the reason a walk stopped at a missing constant.
+class HostSink {
+  public:
+    static constexpr bool kCutsAtNul = true;
 
-bool hasNul(std::string_view text) {
-    return text.find('\0') != std::string_view::npos;
-}
-
-// The attribute equals wanted, or wanted is empty and any value will do; never
-// a missing attribute.
-using ExactKey = std::array<std::string_view, 5>;
-
-std::optional<ExactKey> exactKey(const XmlElement& endpoint, const XmlElement& profile) {
-    ExactKey key;
-    const char* names[] = {"type", "operating_mode", "brand", "model"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        const XmlAttribute* attribute = endpoint.findAttribute(names[i]);
-        if (!attribute)
-            return std::nullopt;
-        key[i] = attribute->value();
+    const std::string* constant(const ConstantTable& table, std::string_view key) {
+        return findConstant(table, key);
     }
-    const XmlAttribute* type = profile.findAttribute("type");
-    if (!type)
-        return std::nullopt;
-    key[4] = type->value();
-    return key;
-}
-
-// An element's value by its first attribute, as the host's text holds it:
-// "value" gives its text, "preset" the constant it names (null when there is
-// none), any other attribute or none the empty text.
-std::optional<std::string> resolve(const XmlElement& element, const ConstantTable& table,
-                                   const XmlAttribute*& missingPreset) {
-    const auto attributes = element.attributes();
-    if (attributes.empty())
-        return std::string();
-    const XmlAttribute& first = attributes[0];
-    if (first.name() == "value")
-        return upToNul(first.value());
-    if (first.name() == "preset") {
-        if (const std::string* value = findConstant(table, first.value()))
-            return upToNul(*value);
-        missingPreset = &first;
-        return std::nullopt;
+    bool header(std::string_view blockName, std::size_t) {
+        blocks.push_back({std::string(blockName), {}});
+        return true;
     }
-    return std::string();
-}
-
-std::string missingPresetReason(const XmlAttribute& preset, const char* block,
-                                const std::string& where) {
-    return "preset " + quoted(preset.value()) + " of " + block + " entry " + quoted(where) +
-           " names no constant";
-}
-
-// The two blocks as renderPresets writes them, or none with the reason.
-std::optional<std::vector<HostBlock>> render(const XmlElement& profile, const ConstantTable& table,
-                                             std::string& why) {
-    std::vector<HostBlock> blocks;
-    for (const char* name : {"tuning-cp", "tuning-vlldp"}) {
-        const XmlElement* block = profile.findChild(name);
-        if (!block)
-            continue;
-        HostBlock host{name, {}};
-        for (const XmlElement& entry : block->children()) {
-            const XmlAttribute* missing = nullptr;
-            std::string value;
-            if (entry.children().empty()) {
-                const auto resolved = resolve(entry, table, missing);
-                if (!resolved) {
-                    why = missingPresetReason(*missing, name, std::string(entry.name()));
-                    return std::nullopt;
-                }
-                value = *resolved;
-            } else {
-                for (const XmlElement& item : entry.children()) {
-                    const auto resolved = resolve(item, table, missing);
-                    if (!resolved) {
-                        why = missingPresetReason(
-                            *missing, name,
-                            std::string(entry.name()) + "/" + std::string(item.name()));
-                        return std::nullopt;
-                    }
-                    // The item's name goes in whole; the entry's value ends at the
-                    // first NUL of all of them.
-                    value.append("[").append(item.name()).append(":").append(*resolved);
-                    value.append("]");
-                }
-                value = upToNul(value);
-            }
-            host.entries.push_back({upToNul(entry.name()), std::move(value)});
+    bool entry(std::string_view name, std::string_view value) {
+        target().push_back({std::string(name), std::string(value)});
+        return true;
+    }
+    bool beginComposite(std::string_view name) {
+        pending_ = {std::string(name), std::string()};
+        return true;
+    }
+    bool item(std::string_view name, std::string_view value) {
+        pending_.value.append("[").append(name).append(":").append(value).append("]");
+        return true;
+    }
+    bool itemCut(std::string_view name) {
+        pending_.value.append("[").append(name);
+        return true;
+    }
+    bool endComposite() {
+        target().push_back(std::move(pending_));
+        return true;
+    }
+    void missing(const MissingConstant& constant) {
+        if (!constant.block) {
+            why = "no constant gives \"frequency\"";
+            return;
         }
-        blocks.push_back(std::move(host));
+        std::string where(constant.entry->name());
+        if (constant.item)
+            where.append("/").append(constant.item->name());
+        why = "preset " + quoted(constant.key) + " of " + std::string(constant.block->name()) +
+              " entry " + quoted(where) + " names no constant";
     }
-    return blocks;
-}
+
+    std::vector<HostEntry> entries;  // before the first block
+    std::vector<HostBlock> blocks;
+    std::string why;
+
+  private:
+    std::vector<HostEntry>& target() { return blocks.empty() ? entries : blocks.back().entries; }
+
+    HostEntry pending_;
+};
 
 std::optional<std::string> attributeText(const XmlElement* element, const char* name) {
     const XmlAttribute* attribute = element ? element->findAttribute(name) : nullptr;
     if (!attribute)
         return std::nullopt;
-    return upToNul(attribute->value());
-}
-
-// visit(endpoint, profile) for every profile of every endpoint under root, in
-// document order.
-template <class Visit>
-void forEachProfile(const XmlElement& root, Visit visit) {
-    for (const XmlElement& endpoint : root.children()) {
-        if (endpoint.name() != "endpoint")
-            continue;
-        for (const XmlElement& profile : endpoint.children()) {
-            if (profile.name() == "profile")
-                visit(endpoint, profile);
-        }
-    }
+    return std::string(bytes::untilNul(attribute->value()));
 }
 
 bool needsQuotes(std::string_view part) {
@@ -136,38 +81,9 @@ bool needsQuotes(std::string_view part) {
 }  // namespace
 
 std::string missingPreset(const XmlElement& profile, const ConstantTable& table) {
-    std::string why;
-    render(profile, table, why);
-    return why;
-}
-
-std::optional<TuningQuery> narrowestCriteria(const XmlElement& endpoint,
-                                             const XmlElement& profile) {
-    const std::optional<ExactKey> key = exactKey(endpoint, profile);
-    if (!key || hasNul((*key)[0]) || hasNul((*key)[4]))
-        return std::nullopt;
-    const auto open = [](std::string_view value) {
-        return hasNul(value) ? std::string() : std::string(value);
-    };
-    return TuningQuery{std::string((*key)[0]), open((*key)[1]), open((*key)[2]), open((*key)[3]),
-                       std::string((*key)[4])};
-}
-
-ProfileIndex::ProfileIndex(const XmlElement& root) : root_(root) {
-    forEachProfile(root, [this](const XmlElement& endpoint, const XmlElement& profile) {
-        if (const auto key = exactKey(endpoint, profile))
-            first_.emplace(*key, Selection{&endpoint, &profile});
-    });
-}
-
-std::optional<Selection> ProfileIndex::select(const TuningQuery& q) const {
-    if (q.operatingMode.empty() || q.brand.empty() || q.model.empty())
-        return selectProfile(root_, q);
-    const auto found =
-        first_.find({q.endpointType, q.operatingMode, q.brand, q.model, q.profileType});
-    if (found == first_.end())
-        return std::nullopt;
-    return found->second;
+    HostSink sink;
+    renderProfile(profile, table, sink);
+    return sink.why;
 }
 
 std::vector<ProfileChoice> profileChoices(const XmlElement& root) {
@@ -183,9 +99,9 @@ std::vector<ProfileChoice> profileChoices(const XmlElement& root) {
 }
 
 TuningCalls::TuningCalls(const XmlElement& root)
-    : root_(root), tuningRoot_(isTuningRoot(root)), index_(root), table_(constantsOf(root)) {
+    : root_(root), tuningRoot_(isDeviceData(root)), index_(root), table_(constantsOf(root)) {
     if (const std::string* frequency = findConstant(table_, "frequency"))
-        frequency_ = upToNul(*frequency);
+        frequency_ = std::string(bytes::untilNul(*frequency));
 }
 
 HostProfile TuningCalls::call(const TuningQuery& criteria) const {
@@ -195,18 +111,21 @@ HostProfile TuningCalls::call(const TuningQuery& criteria) const {
         return result;
     }
     result.selection = index_.select(criteria);
-    if (!result.selection)
+    if (!result.selection) {
         result.whyNull = "no endpoint and profile fit these criteria";
-    else if (!frequency_)
-        result.whyNull = "no constant gives \"frequency\"";
+        return result;
+    }
+    HostSink sink;
+    if (renderProfile(*result.selection->profile, table_, sink))
+        result.blocks = std::move(sink.blocks);
     else
-        result.blocks = render(*result.selection->profile, table_, result.whyNull);
+        result.whyNull = std::move(sink.why);
     return result;
 }
 
 HostView viewAsHost(const XmlElement& root) {
     HostView view;
-    view.tuningRoot = isTuningRoot(root);
+    view.tuningRoot = isDeviceData(root);
     if (!view.tuningRoot)
         return view;
     view.formatVersion = attributeText(root.findChild("xml_version"), "value");
@@ -214,13 +133,9 @@ HostView viewAsHost(const XmlElement& root) {
     view.brand = attributeText(firstEndpoint, "brand");
     view.model = attributeText(firstEndpoint, "model");
 
-    view.settings.emplace();
-    if (const XmlElement* setting = root.findChild("setting")) {
-        for (const XmlElement& child : setting->children()) {
-            view.settings->push_back(
-                {upToNul(child.name()), attributeText(&child, "value").value_or(std::string())});
-        }
-    }
+    HostSink settings;
+    renderSettingsTo(root, settings);
+    view.settings = std::move(settings.entries);
 
     const TuningCalls calls(root);
     view.frequency = calls.frequency();
@@ -229,26 +144,6 @@ HostView viewAsHost(const XmlElement& root) {
             view.profiles.push_back(calls.call(*choice.criteria));
     }
     return view;
-}
-
-std::string settingsText(const std::vector<HostEntry>& entries) {
-    std::string text;
-    for (const HostEntry& entry : entries) {
-        if (!text.empty())
-            text += "\r\n";
-        text += entry.name + "=" + entry.value;
-    }
-    return text;
-}
-
-std::string tuningText(const std::string& frequency, const std::vector<HostBlock>& blocks) {
-    std::string text = "frequency=" + frequency;
-    for (const HostBlock& block : blocks) {
-        text += "\r\n\r\n[" + block.name + "] :";
-        for (const HostEntry& entry : block.entries)
-            text += "\r\n" + entry.name + "=" + entry.value;
-    }
-    return text;
 }
 
 std::string profileLabel(const TuningQuery& criteria) {

@@ -1,19 +1,18 @@
 // What a host receives from a tuning file, call by call, worked out from the
-// tree by the library's rules: the header values, the settings entries, and
-// every profile a host can select with the entries of its two blocks, values
-// resolved through the library's own constant table. diff compares two files
-// by it, dump and lint list and check the profiles it finds; the tests hold
-// its texts to the library's byte for byte.
+// tree by the library's own code: the header values, the settings entries, and
+// every profile a host can select with the entries of its two blocks, each
+// rendered by the library's walk (RenderWalk.h) into a sink that keeps the
+// entries and, where the host gets null, says why. diff compares two files by
+// it, dump and lint list and check the profiles it finds.
 #pragma once
 
-#include <array>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ConstantTable.h"
+#include "Selection.h"
 #include "TuningQuery.h"
 #include "XmlElement.h"
 
@@ -21,27 +20,6 @@ namespace Sonalith::Tool {
 
 // An endpoint and one of its profiles.
 using Selection = ProfileSelection;
-
-// The library's selectProfile (Renderers.h) for many queries on one tree: one that leaves none of
-// the operating mode, brand and model empty selects the first profile whose five values are exactly
-// its criteria, found by key rather than by a search.
-class ProfileIndex {
-  public:
-    explicit ProfileIndex(const Vesk::XmlElement& root);
-    std::optional<Selection> select(const TuningQuery& query) const;
-
-  private:
-    const Vesk::XmlElement& root_;
-    std::map<std::array<std::string_view, 5>, Selection> first_;
-};
-
-// The narrowest criteria a host can pass for this profile: the attributes'
-// values, except that a criterion ends at a NUL, so a value that holds one can
-// only be matched by an empty criterion; none when the endpoint lacks one of
-// the four attributes, the profile its type, or either type holds a NUL. They
-// select the profile exactly when selectProfile gives it back for them.
-std::optional<TuningQuery> narrowestCriteria(const Vesk::XmlElement& endpoint,
-                                             const Vesk::XmlElement& profile);
 
 // Every profile of every endpoint under the root, in document order, with
 // the narrowest criteria for it (if any) and what those select.
@@ -65,9 +43,10 @@ struct HostBlock {
     std::vector<HostEntry> entries;
 };
 
-// Why the profile's text cannot be rendered with table: the first preset, in
-// rendering order, that names no constant ("preset \"x\" of tuning-cp entry
-// \"y\" names no constant"); empty when every preset resolves.
+// Why the profile's text cannot be rendered with table, which gives
+// "frequency": the first preset, in rendering order, that names no constant
+// ("preset \"x\" of tuning-cp entry \"y\" names no constant"); empty when
+// every preset resolves.
 std::string missingPreset(const Vesk::XmlElement& profile, const ConstantTable& table);
 
 // What one ParseTuningData call gives.
@@ -104,10 +83,6 @@ struct HostView {
 };
 
 HostView viewAsHost(const Vesk::XmlElement& root);
-
-// The texts ParseSettings and ParseTuningData return for these entries.
-std::string settingsText(const std::vector<HostEntry>& entries);
-std::string tuningText(const std::string& frequency, const std::vector<HostBlock>& blocks);
 
 // A profile's criteria in a message: type/operating_mode/brand/model/profile,
 // each part quoted when it is empty or holds a '/', a space or a quote.

@@ -5,6 +5,7 @@
 
 #include "ConstantTable.h"
 #include "HostView.h"
+#include "Selection.h"
 #include "ShownText.h"
 
 namespace Sonalith::Tool {
@@ -13,27 +14,18 @@ namespace {
 
 using Vesk::XmlElement;
 
-// One endpoint criterion. An empty wanted value matches any value, but never a
-// missing attribute: the library passes over an endpoint that lacks it.
-struct Criterion {
-    const char* attribute;
-    const std::string& wanted;
-    bool emptyMatchesAny;
+// A criterion that any value of its attribute meets, though never a missing one.
+bool leftOpen(const Criterion& criterion, const TuningQuery& query) {
+    return criterion.emptyMatchesAny && (query.*criterion.wanted).empty();
+}
 
-    bool matches(const XmlElement& endpoint) const {
-        const Vesk::XmlAttribute* value = endpoint.findAttribute(attribute);
-        return value && ((emptyMatchesAny && wanted.empty()) || value->value() == wanted);
-    }
-    std::string describe() const { return std::string(attribute) + " " + quoted(wanted); }
-};
+std::string describe(const Criterion& criterion, const TuningQuery& query) {
+    return std::string(criterion.attribute) + " " + quoted(query.*criterion.wanted);
+}
 
 }  // namespace
 
 std::string whyNoTuning(const XmlElement& root, const TuningQuery& query) {
-    const Criterion criteria[] = {{"type", query.endpointType, false},
-                                  {"operating_mode", query.operatingMode, true},
-                                  {"brand", query.brand, true},
-                                  {"model", query.model, true}};
     std::vector<const XmlElement*> endpoints;
     for (const XmlElement& child : root.children()) {
         if (child.name() == "endpoint")
@@ -42,45 +34,48 @@ std::string whyNoTuning(const XmlElement& root, const TuningQuery& query) {
     if (endpoints.empty())
         return "no endpoint in the file";
 
+    // The library's criteria, one at a time, to name the first that no
+    // endpoint, or no profile of the endpoints left, meets.
     std::string selected;  // the criteria passed so far, for the messages
-    for (const Criterion& criterion : criteria) {
+    const XmlElement* profile = nullptr;
+    for (const Criterion& criterion : kCriteria) {
+        if (criterion.of == Criterion::kProfile) {
+            for (const XmlElement* endpoint : endpoints) {
+                for (const XmlElement& child : endpoint->children()) {
+                    if (child.name() == "profile" &&
+                        meets(child, criterion, query.*criterion.wanted)) {
+                        profile = &child;
+                        break;
+                    }
+                }
+                if (profile)
+                    break;
+            }
+            if (!profile)
+                return "no endpoint with " + selected + " has a profile of type " +
+                       quoted(query.*criterion.wanted);
+            continue;
+        }
         std::vector<const XmlElement*> passing;
         for (const XmlElement* endpoint : endpoints) {
-            if (criterion.matches(*endpoint))
+            if (meets(*endpoint, criterion, query.*criterion.wanted))
                 passing.push_back(endpoint);
         }
         if (passing.empty()) {
             const std::string subject =
                 selected.empty() ? "no endpoint" : "no endpoint with " + selected;
-            if (criterion.emptyMatchesAny && criterion.wanted.empty())
-                return subject + " has the attribute " + criterion.attribute;
-            return subject + " has " + criterion.describe();
+            if (leftOpen(criterion, query))
+                return subject + " has the attribute " + std::string(criterion.attribute);
+            return subject + " has " + describe(criterion, query);
         }
         endpoints.swap(passing);
-        if (!(criterion.emptyMatchesAny && criterion.wanted.empty()))
-            selected += (selected.empty() ? "" : ", ") + criterion.describe();
+        if (!leftOpen(criterion, query))
+            selected += (selected.empty() ? "" : ", ") + describe(criterion, query);
     }
-
-    const XmlElement* profile = nullptr;
-    for (const XmlElement* endpoint : endpoints) {
-        for (const XmlElement& child : endpoint->children()) {
-            const Vesk::XmlAttribute* type = child.findAttribute("type");
-            if (child.name() == "profile" && type && type->value() == query.profileType) {
-                profile = &child;
-                break;
-            }
-        }
-        if (profile)
-            break;
-    }
-    if (!profile)
-        return "no endpoint with " + selected + " has a profile of type " +
-               quoted(query.profileType);
 
     const std::string found = "profile " + quoted(query.profileType) + " found, but ";
-    ConstantTable constants;
-    buildConstantTable(root, constants);
-    if (constants.find("frequency") == constants.end())
+    const ConstantTable constants = constantsOf(root);
+    if (!findConstant(constants, "frequency"))
         return found +
                "no constant gives \"frequency\" (a child of constant with fs_48000 and "
                "neither target nor gain)";

@@ -13,7 +13,7 @@ namespace {
 using Vesk::XmlAttribute;
 using Vesk::XmlElement;
 
-void addEntries(const XmlElement& profile, const std::string& label,
+void addEntries(const XmlElement& profile, const TuningQuery& criteria,
                 std::vector<EntryValue>& entries) {
     for (const char* blockName : {"tuning-cp", "tuning-vlldp"}) {
         const XmlElement* block = profile.findChild(blockName);
@@ -21,19 +21,30 @@ void addEntries(const XmlElement& profile, const std::string& label,
             continue;
         for (const XmlElement& entry : block->children()) {
             if (entry.children().empty()) {
-                entries.push_back(
-                    {&entry, "entry " + angled(entry.name()), shown(entry.name()) + "=", label});
+                entries.push_back({&entry, nullptr, &criteria});
                 continue;
             }
             for (const XmlElement& item : entry.children())
-                entries.push_back(
-                    {&item, "sub-entry " + angled(item.name()) + " of " + angled(entry.name()),
-                     "[" + shown(item.name()) + ":]", label});
+                entries.push_back({&item, &entry, &criteria});
         }
     }
 }
 
 }  // namespace
+
+std::string EntryValue::what() const {
+    if (!entry)
+        return "entry " + angled(element->name());
+    return "sub-entry " + angled(element->name()) + " of " + angled(entry->name());
+}
+
+std::string EntryValue::empty() const {
+    return entry ? "[" + shown(element->name()) + ":]" : shown(element->name()) + "=";
+}
+
+std::string EntryValue::label() const {
+    return profileLabel(*criteria);
+}
 
 HostFacts::HostFacts(const XmlElement& root)
     : table(constantsOf(root)),
@@ -54,7 +65,7 @@ HostFacts::HostFacts(const XmlElement& root)
     }
     for (const ProfileChoice& choice : choices) {
         if (choice.criteria && choice.selectable())
-            addEntries(*choice.candidate.profile, profileLabel(*choice.criteria), entries);
+            addEntries(*choice.candidate.profile, *choice.criteria, entries);
     }
     for (const EntryValue& entry : entries) {
         const auto attributes = entry.element->attributes();
@@ -63,26 +74,26 @@ HostFacts::HostFacts(const XmlElement& root)
             takenConstants.emplace(attributes[0].value());
     }
 
-    const auto received = [&](const XmlAttribute* attribute, std::string what) {
+    const auto received = [&](const XmlAttribute* attribute, const char* what) {
         if (attribute)
-            values.push_back({attribute, false, std::move(what), false});
+            values.push_back({attribute, false, what, false});
     };
     if (const XmlElement* version = root.findChild("xml_version"))
         received(version->findAttribute("value"), "the format version");
     if (!endpoints.empty()) {
-        for (const char* name : {"brand", "model"})
-            received(endpoints.front()->findAttribute(name), std::string("the ") + name);
+        received(endpoints.front()->findAttribute("brand"), "the brand");
+        received(endpoints.front()->findAttribute("model"), "the model");
     }
     for (const XmlElement* endpoint : endpoints) {
         for (const char* name : {"type", "operating_mode", "brand", "model"}) {
             if (const XmlAttribute* value = endpoint->findAttribute(name))
-                values.push_back({value, true, std::string(), name == std::string_view("type")});
+                values.push_back({value, true, "", name == std::string_view("type")});
         }
         for (const XmlElement& profile : endpoint->children()) {
             if (profile.name() != "profile")
                 continue;
             if (const XmlAttribute* type = profile.findAttribute("type"))
-                values.push_back({type, true, std::string(), true});
+                values.push_back({type, true, "", true});
         }
     }
     for (const EntryValue& entry : entries) {
@@ -109,10 +120,8 @@ HostFacts::HostFacts(const XmlElement& root)
     }
 }
 
-LintFacts::LintFacts(const Reading& r) : reading(r), bytes(r.bytes), root(*r.root), lines(r.bytes) {
-    for (const auto& [element, at] : reading.elementAt)
-        elements.emplace_back(at, element);
-    std::sort(elements.begin(), elements.end());
+LintFacts::LintFacts(const Reading& r)
+    : reading(r), bytes(r.bytes), root(*r.root), lines(r.bytes), elements(r.elements) {
     for (const SkippedItem& item : reading.items) {
         if (endsEarly(bytes, item))
             earlyItems.emplace_back(item.gt, ownEnd(bytes, item).value_or(bytes.size()));

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "ConstantDefinitions.h"
 #include "ConstantTable.h"
-#include "Constants.h"
 #include "Document.h"
 #include "HostView.h"
 #include "Reading.h"
@@ -21,12 +21,15 @@
 namespace Sonalith::Tool {
 
 // An entry or sub-entry of a block of a profile a host can select: its value
-// is its first attribute.
+// is its first attribute. The words for messages are made only for a finding.
 struct EntryValue {
     const Vesk::XmlElement* element;
-    std::string what;   // "entry <eq>", "sub-entry <x> of <c>"
-    std::string empty;  // what the host gets without a value: "eq=", "[x:]"
-    std::string label;  // the profile's criteria, as profileLabel gives them
+    const Vesk::XmlElement* entry;  // the entry a sub-entry belongs to; null for an entry
+    const TuningQuery* criteria;    // that select its profile
+
+    std::string what() const;   // "entry <eq>", "sub-entry <x> of <c>"
+    std::string empty() const;  // what the host gets without a value: "eq=", "[x:]"
+    std::string label() const;  // the profile's criteria, as profileLabel gives them
 };
 
 // An attribute value that reaches a host: in a text it receives, or as what
@@ -34,7 +37,7 @@ struct EntryValue {
 struct HostValue {
     const Vesk::XmlAttribute* attribute;
     bool criterion;    // else received in a text or buffer
-    std::string what;  // received: "the value", "the brand", ...
+    const char* what;  // received: "the value", "the brand", ...
     bool required;     // criterion: one a host cannot leave empty
 };
 
@@ -66,7 +69,7 @@ struct LintFacts {
     std::string_view bytes;
     const Vesk::XmlElement& root;
     LineIndex lines;
-    std::vector<std::pair<std::size_t, const Vesk::XmlElement*>> elements;  // by offset of '<'
+    const std::vector<ElementPlace>& elements;  // in document order
     // The items the reader ended before their own end: the '>' it ended at,
     // and their own end (or the end of the bytes).
     std::vector<std::pair<std::size_t, std::size_t>> earlyItems;

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ByteClasses.h"
+#include "ByteSet.h"
 #include "Document.h"
 #include "LintChecks.h"
 #include "ShownText.h"
 #include "SkippedItems.h"
+#include "TagName.h"
 
 namespace Sonalith::Tool {
 
@@ -17,7 +18,7 @@ using Vesk::XmlAttribute;
 using Vesk::XmlElement;
 
 std::string_view trimmedEnd(std::string_view text) {
-    while (!text.empty() && isSpace(text.back()))
+    while (!text.empty() && Vesk::Bytes::kSpace.contains(text.back()))
         text.remove_suffix(1);
     return text;
 }
@@ -40,7 +41,7 @@ std::string_view firstReference(std::string_view text) {
                 ++i;
         } else {
             first = i;
-            if (i < text.size() && startsName(text[i])) {
+            if (i < text.size() && Vesk::Bytes::kNameStart.contains(text[i])) {
                 ++i;
                 while (is([](unsigned char c) {
                     return std::isalnum(c) || c == '.' || c == '_' || c == ':' || c == '-' ||
@@ -71,15 +72,14 @@ std::string meaningOf(std::string_view reference) {
 }
 
 // Elements whose '<' lies in (after, before).
-std::vector<std::pair<std::size_t, const XmlElement*>> elementsBetween(const LintFacts& facts,
-                                                                       std::size_t after,
-                                                                       std::size_t before) {
+std::vector<ElementPlace> elementsBetween(const LintFacts& facts, std::size_t after,
+                                          std::size_t before) {
     const auto& elements = facts.elements;
     const auto first =
         std::upper_bound(elements.begin(), elements.end(), after,
-                         [](std::size_t at, const auto& element) { return at < element.first; });
+                         [](std::size_t at, const ElementPlace& place) { return at < place.lt; });
     auto last = first;
-    while (last != elements.end() && last->first < before)
+    while (last != elements.end() && last->lt < before)
         ++last;
     return {first, last};
 }
@@ -165,7 +165,7 @@ void checkEarlyEnd(const LintFacts& facts, FindingSink& sink) {
             if (i > 0)
                 message += i + 1 == named && revived.size() == named ? " and " : ", ";
             message +=
-                angled(revived[i].second->name()) + " at " + facts.lines.text(revived[i].first);
+                angled(revived[i].element->name()) + " at " + facts.lines.text(revived[i].lt);
         }
         if (revived.size() > named)
             message += " and " + std::to_string(revived.size() - named) + " more";
@@ -194,7 +194,7 @@ void checkContentAfterRoot(const LintFacts& facts, FindingSink& sink) {
     const std::string_view bytes = facts.bytes;
     std::size_t at = *facts.reading.rest;
     for (;;) {
-        while (at < bytes.size() && isSpace(bytes[at]))
+        while (at < bytes.size() && Vesk::Bytes::kSpace.contains(bytes[at]))
             ++at;
         const std::string_view rest = bytes.substr(at);
         std::size_t end = std::string_view::npos;
@@ -208,7 +208,8 @@ void checkContentAfterRoot(const LintFacts& facts, FindingSink& sink) {
     }
     if (at >= bytes.size())
         return;
-    if (bytes[at] == '<' && at + 1 < bytes.size() && startsName(bytes[at + 1])) {
+    if (bytes[at] == '<' && at + 1 < bytes.size() &&
+        Vesk::Bytes::kNameStart.contains(bytes[at + 1])) {
         sink.add(at, "element " + angled(tagNameAt(bytes, at)) +
                          " after the root's close tag is ignored: the reader stops at the root's "
                          "end");
@@ -222,7 +223,8 @@ void checkContentAfterRoot(const LintFacts& facts, FindingSink& sink) {
 // In an element's text and in attribute values, which the host gets as
 // written.
 void checkEntityReference(const LintFacts& facts, FindingSink& sink) {
-    for (const auto& [at, element] : facts.elements) {
+    for (const ElementPlace& place : facts.elements) {
+        const XmlElement* element = place.element;
         for (const XmlAttribute& attribute : element->attributes()) {
             const std::string_view reference = firstReference(attribute.value());
             if (!reference.empty())
@@ -234,14 +236,14 @@ void checkEntityReference(const LintFacts& facts, FindingSink& sink) {
             continue;
         const std::string_view reference = firstReference(element->text());
         if (!reference.empty())
-            sink.add(facts.reading.textAt.at(element),
-                     quoted(reference) + " in the text of " + angled(element->name()) +
-                         " is kept as written" + meaningOf(reference));
+            sink.add(place.text, quoted(reference) + " in the text of " + angled(element->name()) +
+                                     " is kept as written" + meaningOf(reference));
     }
 }
 
 void checkDuplicateAttribute(const LintFacts& facts, FindingSink& sink) {
-    for (const auto& [at, element] : facts.elements) {
+    for (const ElementPlace& place : facts.elements) {
+        const XmlElement* element = place.element;
         const auto attributes = element->attributes();
         for (auto later = attributes.begin(); later != attributes.end(); ++later) {
             for (auto first = attributes.begin(); first != later; ++first) {

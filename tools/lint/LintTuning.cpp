@@ -211,14 +211,14 @@ void checkEntryWithoutValue(const LintFacts& facts, FindingSink& sink) {
         const auto attributes = entry.element->attributes();
         if (attributes.empty()) {
             sink.add(facts.offset(*entry.element),
-                     entry.what + " has no attribute: the host gets " + quoted(entry.empty));
+                     entry.what() + " has no attribute: the host gets " + quoted(entry.empty()));
             continue;
         }
         const XmlAttribute& first = attributes[0];
         if (first.name() == "value" || first.name() == "preset")
             continue;
-        std::string message = entry.what + " starts with attribute " + quoted(first.name()) +
-                              ", not value or preset: the host gets " + quoted(entry.empty);
+        std::string message = entry.what() + " starts with attribute " + quoted(first.name()) +
+                              ", not value or preset: the host gets " + quoted(entry.empty());
         for (const XmlAttribute& later : attributes) {
             if (later.name() == "value" || later.name() == "preset") {
                 message += "; put " + std::string(later.name()) + " first";
@@ -240,7 +240,7 @@ void checkMissingConstant(const LintFacts& facts, FindingSink& sink) {
         if (!findConstant(facts.host->table, preset.value()))
             sink.add(facts.offset(preset),
                      "preset " + quoted(preset.value()) +
-                         " names no constant: ParseTuningData gives null for " + entry.label +
+                         " names no constant: ParseTuningData gives null for " + entry.label() +
                          didYouMean(preset.value(), facts.host->constantNames));
     }
 }
@@ -341,8 +341,8 @@ void checkNulInValue(const LintFacts& facts, FindingSink& sink) {
             continue;
         if (!value.criterion) {
             sink.add(facts.offset(attribute), "the value of " + quoted(attribute.name()) +
-                                                  " holds a NUL byte: the host gets " + value.what +
-                                                  " only up to it, " +
+                                                  " holds a NUL byte: the host gets " +
+                                                  std::string(value.what) + " only up to it, " +
                                                   quoted(text.substr(0, text.find('\0'))));
         } else {
             sink.add(facts.offset(attribute),

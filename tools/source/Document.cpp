@@ -5,6 +5,7 @@
 
 #include "Parser.h"
 #include "Reading.h"
+#include "Selection.h"
 
 namespace Sonalith::Tool {
 
@@ -46,7 +47,7 @@ std::string positionOf(const std::string& bytes, std::size_t offset) {
 }
 
 bool isTuningRoot(const Vesk::XmlElement& root) {
-    return root.name() == "device_data";
+    return isDeviceData(root);
 }
 
 }  // namespace Sonalith::Tool

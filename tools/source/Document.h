@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ReadObserver.h"
 #include "XmlElement.h"
 
 namespace Sonalith::Tool {
@@ -17,6 +18,9 @@ struct ReadFailure {
     std::string message;            // the reader's own message, whole (NUL bytes too)
     std::optional<std::size_t> at;  // byte offset where the reader stood, if it had begun
     std::string hint;               // a plain hint for the common causes, or empty
+    // What failed, as the reader tells its observer; none when it was not the
+    // reading of the tree (a file too large, memory).
+    std::optional<Vesk::ReadFailure> kind = std::nullopt;
 };
 
 struct Document {

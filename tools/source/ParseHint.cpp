@@ -2,10 +2,11 @@
 
 #include <cstring>
 
-#include "ByteClasses.h"
+#include "ByteSet.h"
 #include "Document.h"
 #include "ShownText.h"
 #include "SkippedItems.h"
+#include "TagName.h"
 
 namespace Sonalith::Tool {
 
@@ -63,22 +64,30 @@ class Hints {
         const std::size_t at = *failure.at;
         if (const std::string early = earlyEnded(at); !early.empty())
             return early;
-        const std::string& message = failure.message;
-        if (startsWith(message, "Parse past end of buffer"))
-            return pastEnd();
-        if (message == "problem parsing")
-            return badStart(at);
-        if (startsWith(message, "expecting close tag for ") && !reading_.open.empty()) {
-            const OpenElement& open = reading_.open.back();
-            return openName(open) + " from line " + line(open.lt) +
-                   " is still open here: close it first, or end its start tag with \"/>\"";
-        }
-        if (startsWith(message, "Skipping wrong character") && at > 0) {
-            if (bytes_[at - 1] == '/')
+        if (!failure.kind)
+            return std::string();
+        switch (*failure.kind) {
+            case Vesk::ReadFailure::kTruncated:
+                return pastEnd();
+            case Vesk::ReadFailure::kBadElementStart:
+                return badStart(at);
+            case Vesk::ReadFailure::kItemBeforeCloseTag:
+            case Vesk::ReadFailure::kCdataInContent:
+                return itemBeforeCloseTag(at, *failure.kind == Vesk::ReadFailure::kCdataInContent);
+            case Vesk::ReadFailure::kCloseTagMismatch:
+                if (reading_.open.empty())
+                    return std::string();
+                return openName(reading_.open.back()) + " from line " +
+                       line(reading_.open.back().lt) +
+                       " is still open here: close it first, or end its start tag with \"/>\"";
+            case Vesk::ReadFailure::kBadEmptyTagEnd:
                 return "a \"/\" in a start tag must be followed at once by \">\"";
-            if (bytes_[at - 1] == '?')
+            case Vesk::ReadFailure::kBadInstructionEnd:
                 return "a processing instruction ends at its second \"?\", which must be "
                        "followed by \">\"";
+            case Vesk::ReadFailure::kTooDeep:
+            case Vesk::ReadFailure::kTooLarge:
+                break;
         }
         return std::string();
     }
@@ -122,7 +131,7 @@ class Hints {
         if (gt == std::string_view::npos || gt < reading_.last.at)
             return std::nullopt;
         std::size_t lt = gt + 1;
-        while (lt < bytes_.size() && isSpace(bytes_[lt]))
+        while (lt < bytes_.size() && Vesk::Bytes::kSpace.contains(bytes_[lt]))
             ++lt;
         if (lt >= bytes_.size() || bytes_[lt] != '<')
             return std::nullopt;
@@ -142,7 +151,7 @@ class Hints {
             }
             if (next == '?')
                 return "the processing instruction at " + place(*lt) + " is not closed by \"?>\"";
-            if (startsName(next)) {
+            if (Vesk::Bytes::kNameStart.contains(next)) {
                 const std::string within = inside();
                 return "the file ends inside " + angled(tagNameAt(bytes_, *lt)) + " at " +
                        place(*lt) + (within.empty() ? "" : ", in " + within) +
@@ -162,30 +171,29 @@ class Hints {
             return "the file ends right after a \"<\"" + (within.empty() ? "" : ", in " + within);
         }
         const char c = bytes_[at];
-        if (c == '/') {
-            const LastStep& last = reading_.last;
-            if (last.kind == LastStep::kPassed && !reading_.items.empty() &&
-                reading_.items.back().gt + 1 == last.at) {
-                const SkippedItem& item = reading_.items.back();
-                const ItemKind kind = itemKind(bytes_, item);
-                const std::string close = "</" + shown(tagNameAt(bytes_, at - 1)) + ">";
-                std::string hint = std::string("the ") + itemKindName(kind) + " at " +
-                                   place(item.lt) + " is followed by " + close +
-                                   ": inside an element the reader takes a comment, declaration "
-                                   "or processing instruction only before another element";
-                if (kind == ItemKind::kCdata)
-                    return hint +
-                           ", and keeps no CDATA content: put the text in a value "
-                           "attribute";
-                return hint + "; move it above an element, or below " + close;
-            }
+        if (c == '/')
             return "a close tag where an element must start";
-        }
-        if (isSpace(c))
+        if (Vesk::Bytes::kSpace.contains(c))
             return "a \"<\" followed by white space: every \"<\" starts an element, a comment "
                    "or a close tag";
         return "an element name cannot start with " + quoted(std::string_view(&c, 1)) +
                ": it starts with a letter, \"_\", \":\" or a byte of 0x80 or above";
+    }
+
+    // A comment, declaration, processing instruction or CDATA section, the
+    // last item read, right before the close tag at at.
+    std::string itemBeforeCloseTag(std::size_t at, bool cdata) const {
+        if (reading_.items.empty())
+            return std::string();
+        const SkippedItem& item = reading_.items.back();
+        const std::string close = "</" + shown(tagNameAt(bytes_, at - 1)) + ">";
+        const std::string hint = std::string("the ") + itemKindName(itemKind(bytes_, item)) +
+                                 " at " + place(item.lt) + " is followed by " + close +
+                                 ": inside an element the reader takes a comment, declaration "
+                                 "or processing instruction only before another element";
+        if (cdata)
+            return hint + ", and keeps no CDATA content: put the text in a value attribute";
+        return hint + "; move it above an element, or below " + close;
     }
 
     const Reading& reading_;

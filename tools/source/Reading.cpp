@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <stdexcept>
 
-#include "ByteClasses.h"
+#include "ByteSet.h"
 #include "ParseHint.h"
 #include "Parser.h"
 #include "ReadObserver.h"
@@ -27,7 +29,7 @@ class Notes : public Vesk::ReadObserver {
     void element(const XmlElement& element, const char* lt, const char* tagEnd, const char* text,
                  bool hasContent) override {
         const std::size_t number = elements_.size();
-        elements_.push_back({at(lt), text ? at(text) : kNone});
+        elements_.push_back({at(lt), text ? at(text) : ElementPlace::kNoText});
         for (DroppedName& name : pending_) {
             reading_.dropped.push_back(name);
             droppedIn_.push_back(number);
@@ -70,7 +72,7 @@ class Notes : public Vesk::ReadObserver {
 
     void skippedBytes(const char* begin, const char* end) override {
         const char* first = begin;
-        while (first != end && isSpace(*first))
+        while (first != end && Vesk::Bytes::kSpace.contains(*first))
             ++first;
         if (first != end && parent() != kNone) {
             reading_.passed.push_back({at(first), at(end), nullptr, afterItem_});
@@ -88,22 +90,25 @@ class Notes : public Vesk::ReadObserver {
 
     void rootEnded(const char* rest) override { reading_.rest = at(rest); }
 
+    void failed(Vesk::ReadFailure kind, const char*) override { failure_ = kind; }
+    std::optional<Vesk::ReadFailure> failure() const { return failure_; }
+
     // Gives the notes the addresses of the finished tree: its elements and
     // attributes in document order are the ones reported, in that order.
     void attach(const XmlElement& root) {
         std::vector<const XmlElement*> elements;
         elements.reserve(elements_.size());
+        reading_.elements.reserve(elements_.size());
+        reading_.attributes.reserve(attributes_.size());
         std::size_t attributeNumber = 0;
         std::vector<XmlElement::ChildList::iterator> pending;
         const XmlElement* element = &root;
         while (element) {
             const ElementNote& note = elements_.at(elements.size());
             elements.push_back(element);
-            reading_.elementAt.emplace(element, note.lt);
-            if (note.text != kNone)
-                reading_.textAt.emplace(element, note.text);
+            reading_.elements.push_back({element, note.lt, note.text});
             for (const XmlAttribute& attribute : element->attributes())
-                reading_.attributeAt.emplace(&attribute, attributes_.at(attributeNumber++));
+                reading_.attributes.push_back({&attribute, attributes_.at(attributeNumber++)});
             // Down to the first child, else on to the next sibling of the
             // nearest element that has one.
             if (!element->children().empty()) {
@@ -131,9 +136,8 @@ class Notes : public Vesk::ReadObserver {
 
     // After a failure nothing of the tree is left to point at.
     void forgetTree() {
-        reading_.elementAt.clear();
-        reading_.textAt.clear();
-        reading_.attributeAt.clear();
+        reading_.elements.clear();
+        reading_.attributes.clear();
         reading_.dropped.clear();
         reading_.passed.clear();
         reading_.rest.reset();
@@ -145,13 +149,13 @@ class Notes : public Vesk::ReadObserver {
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     struct ElementNote {
         std::size_t lt;
-        std::size_t text;  // kNone when its text is empty
+        std::size_t text;  // ElementPlace::kNoText when its text is empty
     };
 
     std::size_t at(const char* p) const { return static_cast<std::size_t>(p - base_); }
     const char* end() const { return base_ + reading_.bytes.size(); }
     static bool onlySpace(const char* begin, const char* end) {
-        return std::all_of(begin, end, isSpace);
+        return std::all_of(begin, end, [](char c) { return Vesk::Bytes::kSpace.contains(c); });
     }
     // The number of the innermost open element; kNone before the root.
     std::size_t parent() const { return parents_.empty() ? kNone : parents_.back(); }
@@ -166,9 +170,31 @@ class Notes : public Vesk::ReadObserver {
     // belongs to, index by index.
     std::vector<std::size_t> droppedIn_, passedIn_, itemIn_;
     bool afterItem_ = false;
+    std::optional<Vesk::ReadFailure> failure_;
 };
 
+// The place of what stands at address in places, which are in the order of
+// their addresses.
+template <class Place, class Node, class Address>
+const Place& placeAt(const std::vector<Place>& places, const Node* node, Address address) {
+    const auto found = std::lower_bound(places.begin(), places.end(), node,
+                                        [&](const Place& place, const Node* wanted) {
+                                            return std::less<const Node*>()(place.*address, wanted);
+                                        });
+    if (found == places.end() || (*found).*address != node)
+        throw std::out_of_range("not an element or attribute of the reading's tree");
+    return *found;
+}
+
 }  // namespace
+
+std::size_t Reading::offset(const XmlElement& element) const {
+    return placeAt(elements, &element, &ElementPlace::element).lt;
+}
+
+std::size_t Reading::offset(const XmlAttribute& attribute) const {
+    return placeAt(attributes, &attribute, &AttributePlace::attribute).name;
+}
 
 Reading readWithPositions(std::string_view bytes) {
     Reading reading;
@@ -185,9 +211,9 @@ Reading readWithPositions(std::string_view bytes) {
         reading.root = XmlElement::read(*parser, notes);
         notes.attach(*reading.root);
     } catch (const Vesk::Parser::Exception& e) {
-        reading.failure = ReadFailure{e.message(), position(), std::string()};
+        reading.failure = ReadFailure{e.message(), position(), std::string(), notes.failure()};
     } catch (const XmlElement::Exception& e) {
-        reading.failure = ReadFailure{e.message(), position(), std::string()};
+        reading.failure = ReadFailure{e.message(), position(), std::string(), notes.failure()};
     } catch (const std::bad_alloc&) {
         reading.failure = ReadFailure{"out of memory", std::nullopt, std::string()};
     }

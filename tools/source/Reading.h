@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Document.h"
@@ -56,15 +55,28 @@ struct LastStep {
     std::optional<std::size_t> nextLt;  // the '<' the reader stepped to after it
 };
 
+struct ElementPlace {
+    const Vesk::XmlElement* element;
+    std::size_t lt;    // its '<'
+    std::size_t text;  // its kept text; kNoText when it has none
+    static constexpr std::size_t kNoText = static_cast<std::size_t>(-1);
+};
+
+struct AttributePlace {
+    const Vesk::XmlAttribute* attribute;
+    std::size_t name;  // its name
+};
+
 struct Reading {
     std::string_view bytes;
     Vesk::XmlElement::Ptr root;          // null when reading failed
     std::optional<ReadFailure> failure;  // the reader's whole message and position
 
-    // Valid while root lives; empty after a failure.
-    std::unordered_map<const Vesk::XmlElement*, std::size_t> elementAt;      // its '<'
-    std::unordered_map<const Vesk::XmlElement*, std::size_t> textAt;         // its kept text
-    std::unordered_map<const Vesk::XmlAttribute*, std::size_t> attributeAt;  // its name
+    // Where each element and attribute of the tree stands, in document order,
+    // which is also the order of their addresses in the tree's block. Valid
+    // while root lives; empty after a failure.
+    std::vector<ElementPlace> elements;
+    std::vector<AttributePlace> attributes;
     std::vector<DroppedName> dropped;
     std::vector<PassedText> passed;
     std::optional<std::size_t> rest;  // where the bytes after the root begin
@@ -74,10 +86,10 @@ struct Reading {
     std::vector<OpenElement> open;  // the elements open when reading stopped
     LastStep last;
 
-    std::size_t offset(const Vesk::XmlElement& element) const { return elementAt.at(&element); }
-    std::size_t offset(const Vesk::XmlAttribute& attribute) const {
-        return attributeAt.at(&attribute);
-    }
+    // An element's '<', an attribute's name. Raise std::out_of_range for what
+    // is not in the tree.
+    std::size_t offset(const Vesk::XmlElement& element) const;
+    std::size_t offset(const Vesk::XmlAttribute& attribute) const;
 };
 
 // Reads bytes as OpenTuningFile does, taking the notes above. bytes must

@@ -1,19 +1,12 @@
 #include "ShownText.h"
 
+#include <algorithm>
+
+#include "Utf8.h"
+
 namespace Sonalith::Tool {
 
 namespace {
-
-// Bytes of the UTF-8 sequence that starts with lead; a stray byte counts alone.
-std::size_t sequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead <= 0xF7)
-        return 4;
-    if (lead >= 0xE0)
-        return lead <= 0xEF ? 3 : 1;
-    if (lead >= 0xC0)
-        return 2;
-    return 1;
-}
 
 void appendEscaped(std::string& out, unsigned char byte) {
     static const char kHex[] = "0123456789ABCDEF";
@@ -46,9 +39,8 @@ std::string shown(std::string_view text, std::size_t limit) {
         if (byte < 0x20 || byte == 0x7F) {
             appendEscaped(piece, byte);
         } else {
-            length = sequenceLength(byte);
-            if (length > text.size() - i)
-                length = 1;
+            // A valid sequence stays whole; any other byte counts alone.
+            length = std::max<std::size_t>(1, Vesk::detail::utf8SequenceAt(text.substr(i)));
             piece.assign(text.substr(i, length));
         }
         if (out.size() + piece.size() > limit)

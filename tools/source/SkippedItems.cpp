@@ -1,6 +1,6 @@
 #include "SkippedItems.h"
 
-#include "ByteClasses.h"
+#include "ByteSet.h"
 
 namespace Sonalith::Tool {
 
@@ -63,7 +63,7 @@ std::optional<std::size_t> ownEnd(std::string_view bytes, const SkippedItem& ite
     for (std::size_t close = bytes.find(']', subset); close != std::string_view::npos;
          close = bytes.find(']', close + 1)) {
         std::size_t after = close + 1;
-        while (after < bytes.size() && isSpace(bytes[after]))
+        while (after < bytes.size() && Vesk::Bytes::kSpace.contains(bytes[after]))
             ++after;
         if (after < bytes.size() && bytes[after] == '>')
             return after;
