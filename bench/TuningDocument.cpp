@@ -64,6 +64,14 @@ std::string format(const char* pattern, Args... args) {
     return std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
+void writeSettings(Writer& w) {
+    w.open("<setting>");
+    for (int i = 0; i < kSettings; ++i)
+        w.line(format("<option_%02d_enabled value=\"%s\" scope=\"device\"/>", i,
+                      i % 3 ? "true" : "false"));
+    w.close("</setting>");
+}
+
 void writeHead(Writer& w) {
     w.line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     w.line("<!-- Tuning data generated for benchmarks; not a real device. -->");
@@ -77,11 +85,7 @@ void writeHead(Writer& w) {
         w.line(format("<target_%04d target=\"0.%04d\" unit=\"q\"/>", i, 7071 + i * 37));
     w.line("<rate fs_48000=\"48000\" comment=\"sampling rate\"/>");
     w.close("</constant>");
-    w.open("<setting>");
-    for (int i = 0; i < kSettings; ++i)
-        w.line(format("<option_%02d_enabled value=\"%s\" scope=\"device\"/>", i,
-                      i % 3 ? "true" : "false"));
-    w.close("</setting>");
+    writeSettings(w);
 }
 
 void writeEntry(Writer& w, Sequence& s, int index) {
@@ -204,10 +208,8 @@ void writeDenseHead(Writer& w) {
     for (int i = 0; i < 16; ++i)
         w.line(format("<q%d target=\"0.%d\"/>", i, 5 + i * 3));
     w.close("</constant>");
-    w.open("<setting>");
-    for (int i = 0; i < kSettings; ++i)
-        w.line(format("<s%d value=\"%d\"/>", i, i % 3));
-    w.close("</setting>");
+    // The settings of the other documents: the renderer's figures compare.
+    writeSettings(w);
 }
 
 ProfileQuery writeDenseEndpoint(Writer& w, Sequence& s, int index) {
