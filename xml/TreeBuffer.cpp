@@ -21,6 +21,9 @@ char* allocateBlock(std::size_t size) {
 constexpr std::size_t kMinimumFront = 4096;
 // How much more than its estimate a tree is given.
 constexpr double kMargin = 1.0625;
+// The most tree a byte of a document is given room for: 4 bytes of record and
+// copy for a byte of document is more than any tuning file needs.
+constexpr double kMostPerByte = 4;
 
 // Set bits, by halves (no popcount instruction is assumed: it is a call
 // without one).
@@ -76,29 +79,33 @@ std::size_t TreeBuffer::frontFor(std::string_view sample, std::size_t size) {
             const std::uint64_t quote = m.doubleQuote | m.singleQuote;
             // '/' and '>': the ends that are in both name masks and are not space.
             const std::uint64_t slashOrGt = m.tagNameEnd & m.attributeNameEnd & ~m.space;
+            const std::uint64_t droppedBits = m.attributeNameEnd | m.lt | quote;
             lt += popcount(m.lt);
-            // Close tags: a '/' after a '<', whose name runs to the next '>'
-            // (or the block's end) and is not copied.
+            // Close tags: a '/' after a '<' (or a '>': "<>"), whose name runs
+            // to the next '/' or '>' (or the block's end) and is not copied.
             for (std::uint64_t close = ((m.lt << 1) | carry) & slashOrGt; close;
                  close &= close - 1) {
                 const std::size_t at = lowestBit(close);
-                const std::uint64_t after =
-                    at == 63 ? 0 : slashOrGt & (~std::uint64_t(0) << (at + 1));
-                closeNames += (after ? lowestBit(after) : 64) - at - 1;
+                const std::uint64_t from = at == 63 ? 0 : ~std::uint64_t(0) << (at + 1);
+                const std::uint64_t ends = slashOrGt & from;
+                const std::uint64_t before = ends ? (ends & (~ends + 1)) - 1 : ~std::uint64_t(0);
+                closeNames += popcount(from & before & ~droppedBits);
                 ++closing;
             }
             quotes += popcount(quote);
-            dropped += popcount(m.attributeNameEnd | m.lt | quote);
+            dropped += popcount(droppedBits);
             carry = m.lt >> 63;
         }
     }
     const std::size_t counted = blocks * 64;
     const std::size_t elements = lt - std::min(lt, closing);
+    // Close names are bytes that count neither as dropped nor twice.
     const std::size_t tree = 17 * elements + 3 * quotes + (counted - dropped - closeNames);
-    // The sample's tree for the whole document, and a little more.
-    const double wanted = static_cast<double>(tree) / static_cast<double>(counted) * kMargin *
-                          static_cast<double>(size);
-    const double front = wanted - static_cast<double>(size);
+    // The sample's tree for the whole document, and a little more; no more
+    // than kMostPerByte a byte, past which a tree moves to a block of its own.
+    const double perByte =
+        std::min(static_cast<double>(tree) / static_cast<double>(counted) * kMargin, kMostPerByte);
+    const double front = (perByte - 1) * static_cast<double>(size);
     return kMinimumFront + (front > 0 ? static_cast<std::size_t>(front) : 0);
 }
 
