@@ -22,6 +22,7 @@ using Clock = std::chrono::steady_clock;
 
 void countBytes(benchmark::State& state, const BenchDocument& document) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(document.bytes.size()));
+    state.counters["bytes"] = static_cast<double>(document.bytes.size());  // see RatioReporter
 }
 
 void pugiLoadFile(benchmark::State& state, const BenchDocument& document) {

@@ -121,12 +121,19 @@ void RatioReporter::Finalize() {
         const Result* theirs = find("pugixml/load_file+destroy/" + label);
         // The text's rate stands alone too: a run of the renderers only (say
         // --benchmark_filter=parse_) still shows it.
+        // A rate is the bytes of one iteration over its least time: the
+        // "min" of the bytes_per_second counter is the slowest repetition's.
+        const auto rateOf = [](const Result* r) {
+            if (!r)
+                return 0.0;
+            const auto bytes = r->counters.find("bytes");
+            return bytes == r->counters.end() ? 0.0 : bytes->second / r->seconds;
+        };
         std::string rate = "-", ratio = "-";
-        if (ours && ours->counters.count("bytes_per_second")) {
-            const double a = ours->counters.at("bytes_per_second");
+        if (const double a = rateOf(ours); a > 0) {
             rate = fixed(a / 1e6, "%.0f");
-            if (theirs && theirs->counters.count("bytes_per_second"))
-                ratio = fixed(a / theirs->counters.at("bytes_per_second"));
+            if (const double b = rateOf(theirs); b > 0)
+                ratio = fixed(a / b);
         }
         row(title + " / " + label, {rate, ratio});
     };

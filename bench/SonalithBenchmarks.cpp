@@ -19,6 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 void countBytes(benchmark::State& state, std::size_t bytes) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+    state.counters["bytes"] = static_cast<double>(bytes);  // see RatioReporter
 }
 
 void openClose(benchmark::State& state, const BenchDocument& document) {
