@@ -9,6 +9,7 @@
 #include "Parser.h"
 #include "Renderers.h"
 #include "StringUtil.h"
+#include "TreeBuffer.h"
 #include "XmlElement.h"
 #include "sonalith.h"
 
@@ -25,10 +26,11 @@ XmlElement::Ptr openTree(const char* path) {
     const std::string name(path);
     XmlElement::Ptr root;
     {
-        const Vesk::detail::ByteBlock bytes = Vesk::StringUtil::readFileBlock(name);
+        Vesk::detail::ByteBlock bytes =
+            Vesk::StringUtil::readFileBlock(name, Vesk::detail::TreeBuffer::frontFor);
         Vesk::Parser parser(bytes.data(), bytes.size());
-        root = XmlElement::read(parser);
-    }  // the file's bytes are gone before the tree is handed out
+        root = XmlElement::read(parser, bytes);
+    }  // the tree holds what it keeps of the file's bytes, in the file's block
     return root;
 }
 

@@ -24,7 +24,7 @@ const BenchDocument& DocumentStore::tuning(const std::string& label, std::size_t
     if (found != documents_.end())
         return *found->second;
     return keep(label, shape_ == Shape::kExample ? makeExampleShapedDocument(targetBytes)
-                                                 : makeTuningDocument(targetBytes));
+                                                 : makeDenseDocument(targetBytes));
 }
 
 const BenchDocument& DocumentStore::largeProfile(const std::string& label, std::size_t entries) {

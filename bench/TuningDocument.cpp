@@ -18,10 +18,13 @@ constexpr const char* kUnits[] = {"dB", "Hz", "ms", "q"};
 
 class Writer {
   public:
-    explicit Writer(std::size_t reserve) { out_.reserve(reserve + 4096); }
+    // indent: spaces a level.
+    explicit Writer(std::size_t reserve, int indent = 2) : indent_(indent) {
+        out_.reserve(reserve + 4096);
+    }
 
     void line(std::string_view text) {
-        out_.append(static_cast<std::size_t>(depth_) * 2, ' ');
+        out_.append(static_cast<std::size_t>(depth_ * indent_), ' ');
         out_.append(text);
         out_ += '\n';
     }
@@ -38,6 +41,7 @@ class Writer {
 
   private:
     std::string out_;
+    int indent_;
     int depth_ = 0;
 };
 
@@ -60,6 +64,14 @@ std::string format(const char* pattern, Args... args) {
     return std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0);
 }
 
+void writeSettings(Writer& w) {
+    w.open("<setting>");
+    for (int i = 0; i < kSettings; ++i)
+        w.line(format("<option_%02d_enabled value=\"%s\" scope=\"device\"/>", i,
+                      i % 3 ? "true" : "false"));
+    w.close("</setting>");
+}
+
 void writeHead(Writer& w) {
     w.line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     w.line("<!-- Tuning data generated for benchmarks; not a real device. -->");
@@ -73,11 +85,7 @@ void writeHead(Writer& w) {
         w.line(format("<target_%04d target=\"0.%04d\" unit=\"q\"/>", i, 7071 + i * 37));
     w.line("<rate fs_48000=\"48000\" comment=\"sampling rate\"/>");
     w.close("</constant>");
-    w.open("<setting>");
-    for (int i = 0; i < kSettings; ++i)
-        w.line(format("<option_%02d_enabled value=\"%s\" scope=\"device\"/>", i,
-                      i % 3 ? "true" : "false"));
-    w.close("</setting>");
+    writeSettings(w);
 }
 
 void writeEntry(Writer& w, Sequence& s, int index) {
@@ -115,20 +123,6 @@ void writeProfile(Writer& w, Sequence& s, const char* type, std::size_t cpEntrie
         writeEntry(w, s, static_cast<int>(i));
     w.close("</tuning-vlldp>");
     w.close("</profile>");
-}
-
-ProfileQuery writeEndpoint(Writer& w, Sequence& s, int index) {
-    ProfileQuery query{kEndpointTypes[index % 4], kModes[index / 4 % 2],
-                       format("Brand_%02d", index % 23), format("Model_%05d", index),
-                       kProfileTypes[2]};
-    w.line(format("<!-- endpoint %d -->", index));
-    w.open(format("<endpoint type=\"%s\" operating_mode=\"%s\" brand=\"%s\" model=\"%s\">",
-                  query.endpointType.c_str(), query.operatingMode.c_str(), query.brand.c_str(),
-                  query.model.c_str()));
-    for (const char* type : kProfileTypes)
-        writeProfile(w, s, type, 6 + s.next(5), 3 + s.next(4));
-    w.close("</endpoint>");
-    return query;
 }
 
 // Endpoints as the example file writes them: profiles of a few entries, about
@@ -198,10 +192,55 @@ ProfileQuery writeExampleEndpoint(Writer& w, Sequence& s, int index) {
     return query;
 }
 
+// Endpoints of graphic equalisers, as devices write them: no indentation, in
+// each profile 31 one-line bands of one short value (about 16 bytes an
+// element) and composite entries of three short items.
+constexpr int kBands = 31;
+constexpr int kCompositeEntries = 4;
+constexpr int kVirtualizerEntries = 4;
+
+void writeDenseHead(Writer& w) {
+    w.line("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+    w.open("<device_data>");
+    w.line("<xml_version value=\"3.2\"/>");
+    w.open("<constant>");
+    w.line("<rate fs_48000=\"48000\"/>");
+    for (int i = 0; i < 16; ++i)
+        w.line(format("<q%d target=\"0.%d\"/>", i, 5 + i * 3));
+    w.close("</constant>");
+    // The settings of the other documents: the renderer's figures compare.
+    writeSettings(w);
+}
+
+ProfileQuery writeDenseEndpoint(Writer& w, Sequence& s, int index) {
+    ProfileQuery query{kEndpointTypes[index % 4], kModes[index / 4 % 2], "Tarnwick",
+                       format("G%d", index), kProfileTypes[1]};
+    w.open(format("<endpoint type=\"%s\" operating_mode=\"%s\" brand=\"%s\" model=\"%s\">",
+                  query.endpointType.c_str(), query.operatingMode.c_str(), query.brand.c_str(),
+                  query.model.c_str()));
+    for (const char* type : kProfileTypes) {
+        w.open(format("<profile type=\"%s\">", type));
+        w.open("<tuning-cp>");
+        for (int band = 0; band < kBands; ++band)
+            w.line(format("<g%d value=\"%d\"/>", band, static_cast<int>(s.next(25)) - 12));
+        for (int k = 0; k < kCompositeEntries; ++k)
+            w.line(format("<p%d><f value=\"%u\"/><g value=\"%d\"/><q preset=\"q%u\"/></p%d>", k,
+                          20 + s.next(19980), static_cast<int>(s.next(25)) - 12, s.next(16), k));
+        w.close("</tuning-cp>");
+        w.open("<tuning-vlldp>");
+        for (int k = 0; k < kVirtualizerEntries; ++k)
+            w.line(format("<v%d value=\"%u\"/>", k, s.next(4)));
+        w.close("</tuning-vlldp>");
+        w.close("</profile>");
+    }
+    w.close("</endpoint>");
+    return query;
+}
+
 // The head, then endpoints until the document holds at least targetBytes.
 template <class Head, class Endpoint>
-TuningDocument sizedDocument(std::size_t targetBytes, Head head, Endpoint endpoint) {
-    Writer w(targetBytes);
+TuningDocument sizedDocument(std::size_t targetBytes, int indent, Head head, Endpoint endpoint) {
+    Writer w(targetBytes, indent);
     Sequence s;
     head(w, s);
     TuningDocument document;
@@ -215,12 +254,12 @@ TuningDocument sizedDocument(std::size_t targetBytes, Head head, Endpoint endpoi
 }  // namespace
 
 TuningDocument makeExampleShapedDocument(std::size_t targetBytes) {
-    return sizedDocument(targetBytes, writeExampleHead, writeExampleEndpoint);
+    return sizedDocument(targetBytes, 2, writeExampleHead, writeExampleEndpoint);
 }
 
-TuningDocument makeTuningDocument(std::size_t targetBytes) {
+TuningDocument makeDenseDocument(std::size_t targetBytes) {
     return sizedDocument(
-        targetBytes, [](Writer& w, Sequence&) { writeHead(w); }, writeEndpoint);
+        targetBytes, 0, [](Writer& w, Sequence&) { writeDenseHead(w); }, writeDenseEndpoint);
 }
 
 TuningDocument makeLargeProfileDocument(std::size_t entries) {

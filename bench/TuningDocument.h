@@ -3,8 +3,9 @@
 //   - example-shaped: as examples/tuning.xml writes them (indented entries of
 //     one attribute, a third of them composite entries of three items on one
 //     line, comments, blank lines; about 35 bytes an element);
-//   - dense: short elements of up to four attributes, six levels deep (about
-//     50 bytes an element, two attributes on average).
+//   - dense: graphic equalisers, without indentation: in each profile 31
+//     one-line bands such as <g5 value="3"/> and composite entries of three
+//     short items (about 16 bytes an element).
 #pragma once
 
 #include <cstddef>
@@ -32,10 +33,10 @@ TuningDocument makeExampleShapedDocument(std::size_t targetBytes);
 
 // The dense shape: endpoints of four profiles each, until the document holds
 // at least targetBytes.
-TuningDocument makeTuningDocument(std::size_t targetBytes);
+TuningDocument makeDenseDocument(std::size_t targetBytes);
 
-// The same frame around a single endpoint whose one profile holds entries
-// entries, split between its two tuning blocks.
+// A single endpoint whose one profile holds entries entries of up to four
+// attributes, split between its two tuning blocks.
 TuningDocument makeLargeProfileDocument(std::size_t entries);
 
 }  // namespace SonalithBench

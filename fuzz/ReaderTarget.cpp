@@ -17,6 +17,7 @@
 #include "ReadingOutcome.h"
 #include "ReferenceReader.h"
 #include "StringUtil.h"
+#include "TreeBuffer.h"
 #include "XmlElement.h"
 
 namespace SonalithFuzz {
@@ -96,6 +97,16 @@ void compareWithReference(const char* bytes, std::size_t size) {
             return Vesk::detail::readWith(parser, classify);
         });
         check(actual == expected, "the reader reads as the reference reader does");
+        // Into the document's own block: with no room before the document, and
+        // with the room the library gives it.
+        for (const std::size_t front :
+             {std::size_t(0), Vesk::detail::TreeBuffer::frontFor(document, document.size())}) {
+            const std::string inBlock = ReadingOutcome::ofBlock(
+                document, front, [classify](Vesk::Parser& parser, Vesk::detail::ByteBlock& block) {
+                    return Vesk::detail::readWith(parser, block, classify);
+                });
+            check(inBlock == expected, "the reader reads into the document's block alike");
+        }
     }
 }
 

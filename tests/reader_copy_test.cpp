@@ -63,31 +63,72 @@ const Case kCases[] = {
     {"<:a></a>", {"prefix[]", "name[a]", "text[]"}},
 };
 
-TEST(TreeCopies, EveryStringExactAndNulTerminated) {
-    for (const Case& c : kCases) {
-        Parser parser(c.document.data(), c.document.size());
-        const XmlElement::Ptr root = XmlElement::read(parser);
-        std::vector<std::string> strings, bad;
-        collect(*root, strings, bad);
-        EXPECT_EQ(strings, c.strings) << c.document;
-        EXPECT_TRUE(bad.empty()) << c.document << ": " << bad.front();
-    }
+void expectStrings(const Case& c) {
+    Parser parser(c.document.data(), c.document.size());
+    const XmlElement::Ptr root = XmlElement::read(parser);
+    std::vector<std::string> strings, bad;
+    collect(*root, strings, bad);
+    const std::string shown = c.document.substr(0, 60);
+    EXPECT_EQ(strings, c.strings) << shown;
+    EXPECT_TRUE(bad.empty()) << shown << ": " << bad.front();
 }
 
+TEST(TreeCopies, EveryStringExactAndNulTerminated) {
+    for (const Case& c : kCases)
+        expectStrings(c);
+}
+
+// Lengths and counts past 16 bits, which take the records' wide form: the
+// strings, and the elements that follow, come out as for short ones.
+const std::string kLong(70000, 'n');
+const std::string kLongText = "t" + std::string(70000, ' ') + "t";
+
+const Case kWideCases[] = {
+    {"<" + kLong + " a='1'>x<c/></" + kLong + ">",
+     {"prefix[]", "name[" + kLong + "]", "text[x]", "attr[a]", "value[1]", "prefix[]", "name[c]",
+      "text[]"}},
+    {"<r><" + kLong + ":a/><b/></r>",
+     {"prefix[]", "name[r]", "text[]", "prefix[" + kLong + "]", "name[a]", "text[]", "prefix[]",
+      "name[b]", "text[]"}},
+    {"<r><a " + kLong + "='1' b='" + kLong + "'/><c d='2'/></r>",
+     {"prefix[]", "name[r]", "text[]", "prefix[]", "name[a]", "text[]", "attr[" + kLong + "]",
+      "value[1]", "attr[b]", "value[" + kLong + "]", "prefix[]", "name[c]", "text[]", "attr[d]",
+      "value[2]"}},
+    {"<r><a b='1'>" + kLongText + " <c d='2'/></a><e/></r>",
+     {"prefix[]", "name[r]", "text[]", "prefix[]", "name[a]", "text[" + kLongText + "]", "attr[b]",
+      "value[1]", "prefix[]", "name[c]", "text[]", "attr[d]", "value[2]", "prefix[]", "name[e]",
+      "text[]"}},
+};
+
+TEST(TreeCopies, WideRecordsHoldTheirStrings) {
+    for (const Case& c : kWideCases)
+        expectStrings(c);
+}
+
+// 40 attributes, and more than a 16-bit count holds.
 TEST(TreeCopies, ManyAttributesKeepTheirOrder) {
-    std::string document = "<a";
-    for (int i = 0; i < 40; ++i)
-        document += " n" + std::to_string(i) + "='" + std::to_string(i * i) + "'";
-    document += "><b c='x'/></a>";
-    Parser parser(document.data(), document.size());
-    const XmlElement::Ptr root = XmlElement::read(parser);
-    ASSERT_EQ(root->attributes().size(), 40u);
-    for (int i = 0; i < 40; ++i) {
-        EXPECT_EQ(root->attributes()[i].name(), "n" + std::to_string(i));
-        EXPECT_EQ(root->attributes()[i].value(), std::to_string(i * i));
+    for (const int count : {40, 70000}) {
+        std::string document = "<r><a";
+        for (int i = 0; i < count; ++i)
+            document += " n" + std::to_string(i) + "='" + std::to_string(i * 7) + "'";
+        document += " >text<b c='x'/></a><d/></r>";
+        Parser parser(document.data(), document.size());
+        const XmlElement::Ptr root = XmlElement::read(parser);
+        ASSERT_EQ(root->childCount(), 2u);
+        const XmlElement& a = *root->children().begin();
+        ASSERT_EQ(a.attributes().size(), static_cast<std::size_t>(count));
+        int i = 0;
+        for (const auto& attribute : a.attributes()) {
+            EXPECT_EQ(attribute.name(), "n" + std::to_string(i));
+            EXPECT_EQ(attribute.value(), std::to_string(i * 7));
+            ++i;
+        }
+        EXPECT_EQ(i, count);
+        EXPECT_EQ(a.text(), "text");
+        ASSERT_EQ(a.childCount(), 1u);
+        EXPECT_EQ(a.children().begin()->attributes().size(), 1u);
+        EXPECT_NE(root->findChild("d"), nullptr);
     }
-    ASSERT_EQ(root->childCount(), 1u);
-    EXPECT_EQ(root->children().begin()->attributes().size(), 1u);
 }
 
 // Blocks of 4 MiB and more, the arena's own mappings on some systems: a tree

@@ -17,6 +17,7 @@
 #include "ReadWith.h"
 #include "ReadingOutcome.h"
 #include "ReferenceReader.h"
+#include "TreeBuffer.h"
 #include "XmlElement.h"
 
 namespace {
@@ -47,14 +48,32 @@ std::vector<Implementation> implementations() {
     return found;
 }
 
-// Empty when every implementation reads document as the reference does.
+// The reading into the document's own block, after a front part of front
+// bytes.
+std::string outcomeInBlock(const std::string& document, std::size_t front,
+                           Vesk::detail::ClassifyBlocks classify) {
+    return ReadingOutcome::ofBlock(document, front,
+                                   [classify](Parser& parser, Vesk::detail::ByteBlock& block) {
+                                       return Vesk::detail::readWith(parser, block, classify);
+                                   });
+}
+
+// Empty when every implementation reads document as the reference does, into
+// a block of its own and into the document's block: with no front part, with
+// a front smaller than the tree needs, and with the front the library gives.
 std::string difference(const std::string& document) {
     const std::string expected = ReferenceReader::read(document);
+    const std::size_t fronts[] = {0, 64,
+                                  Vesk::detail::TreeBuffer::frontFor(document, document.size())};
     for (const Implementation& implementation : implementations()) {
-        const std::string actual = outcome(document, implementation.classify);
+        std::string actual = outcome(document, implementation.classify);
+        std::string how = " gives ";
+        for (std::size_t i = 0; actual == expected && i != std::size(fronts); ++i) {
+            actual = outcomeInBlock(document, fronts[i], implementation.classify);
+            how = " in the document's block after " + std::to_string(fronts[i]) + " bytes gives ";
+        }
         if (actual != expected)
-            return std::string(implementation.name) + " gives " + actual + "\nreference " +
-                   expected;
+            return std::string(implementation.name) + how + actual + "\nreference " + expected;
     }
     return {};
 }

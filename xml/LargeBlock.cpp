@@ -6,6 +6,7 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace Vesk::detail {
@@ -43,18 +44,32 @@ void* allocateLarge(std::size_t size) {
     return block;
 }
 
+void releasePages(char* from, char* end) noexcept {
+#if defined(__linux__) && defined(MADV_DONTNEED)
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+    const std::uintptr_t last = reinterpret_cast<std::uintptr_t>(end) & ~(page - 1);
+    // Refused advice costs nothing but the memory.
+    if (first < last)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+    (void)from, (void)end;
+#endif
+}
+
 char* ByteBlock::extend(std::size_t n) {
-    if (capacity_ - size_ < n) {
+    if (!block_ || capacity_ - size_ < n) {
         std::size_t capacity = capacity_ * 2;
         if (capacity < size_ + n)
             capacity = size_ + n;
-        std::unique_ptr<char, FreeLarge> grown(static_cast<char*>(allocateLarge(capacity)));
+        std::unique_ptr<char, FreeLarge> grown(
+            static_cast<char*>(allocateLarge(front_ + capacity)));
         if (size_)
-            std::memcpy(grown.get(), block_.get(), size_);
+            std::memcpy(grown.get() + front_, block_.get() + front_, size_);
         block_ = std::move(grown);
         capacity_ = capacity;
     }
-    return block_.get() + size_;
+    return block_.get() + front_ + size_;
 }
 
 }  // namespace Vesk::detail

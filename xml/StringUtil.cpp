@@ -1,6 +1,7 @@
 #include "StringUtil.h"
 
 #include <cstring>
+#include <memory>
 
 #include "FileInputStream.h"
 #include "Parser.h"
@@ -9,9 +10,30 @@ namespace Vesk {
 
 namespace {
 
+// Up to n bytes into buffer, in as few reads as the system allows; fewer only
+// when the file ends or a read fails.
+std::size_t readUpTo(FileInputStream& in, char* buffer, std::size_t n) {
+    std::size_t have = 0;
+    while (have < n) {
+        const std::size_t got = in.read(buffer + have, n - have);
+        if (got == 0)
+            break;
+        have += got;
+    }
+    return have;
+}
+
+// What Out::begin read: ended when the file ended or failed within it.
+struct Begun {
+    std::size_t have;
+    bool ended;
+};
+
 // What readFile reads, into out: a std::string, or a block that is not zeroed
 // before it is read into. Out gives extend(n), room for n more bytes after its
-// size(), and resize(size), which must not shrink below what was read.
+// size(), resize(size), which must not shrink below what was read, and
+// begin(in, promised), which may read the first bytes itself, into the start
+// of extend(promised).
 template <class Out>
 void readWhole(const std::string& path, Out& out) {
     FileInputStream in(path);
@@ -29,14 +51,11 @@ void readWhole(const std::string& path, Out& out) {
     // What the size promises, in as few reads as the system allows. A read
     // error ends the content where it happened.
     const auto promised = static_cast<std::size_t>(in.size());
+    const Begun begun = out.begin(in, promised);
     char* const start = out.extend(promised);
-    std::size_t have = 0;
-    while (have < promised) {
-        const std::size_t got = in.read(start + have, promised - have);
-        if (got == 0)
-            break;
-        have += got;
-    }
+    std::size_t have = begun.have;
+    if (!begun.ended)
+        have += readUpTo(in, start + have, promised - have);
     out.resize(have);
     if (have < promised)
         return;
@@ -56,6 +75,7 @@ void readWhole(const std::string& path, Out& out) {
 class StringOut {
   public:
     explicit StringOut(std::string& text) : text_(text) {}
+    Begun begin(FileInputStream&, std::size_t) { return {0, false}; }
     std::size_t size() const { return size_; }
     char* extend(std::size_t n) {
         text_.resize(size_ + n);
@@ -71,6 +91,33 @@ class StringOut {
     std::size_t size_ = 0;
 };
 
+// A ByteBlock as readWhole's Out, its front sized from the document's start.
+class BlockOut {
+  public:
+    BlockOut(detail::ByteBlock& block, StringUtil::FrontFor frontFor)
+        : block_(block), frontFor_(frontFor) {}
+
+    Begun begin(FileInputStream& in, std::size_t promised) {
+        // A small file's block is sized without a sample: it costs a read and
+        // a count that a small file does not pay back.
+        const std::size_t wanted = promised < kSmallFile ? 0 : kSample;
+        const std::unique_ptr<char[]> sample(new char[wanted]);
+        const std::size_t have = readUpTo(in, sample.get(), wanted);
+        block_ = detail::ByteBlock(frontFor_({sample.get(), have}, promised));
+        std::memcpy(block_.extend(promised), sample.get(), have);
+        return {have, have < wanted};
+    }
+    std::size_t size() const { return block_.size(); }
+    char* extend(std::size_t n) { return block_.extend(n); }
+    void resize(std::size_t size) { block_.resize(size); }
+
+  private:
+    static constexpr std::size_t kSample = 16 * 1024;
+    static constexpr std::size_t kSmallFile = 128 * 1024;
+    detail::ByteBlock& block_;
+    StringUtil::FrontFor frontFor_;
+};
+
 }  // namespace
 
 std::string StringUtil::readFile(const std::string& path) {
@@ -80,9 +127,10 @@ std::string StringUtil::readFile(const std::string& path) {
     return content;
 }
 
-detail::ByteBlock StringUtil::readFileBlock(const std::string& path) {
+detail::ByteBlock StringUtil::readFileBlock(const std::string& path, FrontFor frontFor) {
     detail::ByteBlock content;
-    readWhole(path, content);
+    BlockOut out(content, frontFor);
+    readWhole(path, out);
     return content;
 }
 

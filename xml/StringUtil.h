@@ -1,7 +1,9 @@
 // Stateless string and file operations of the reader.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "LargeBlock.h"
 #include "MessageException.h"
@@ -24,9 +26,14 @@ class Exception : public detail::MessageException {
 // ends the content there. The file is closed again before the call returns.
 std::string readFile(const std::string& path);
 
+// The free front part of a block for a document of size bytes that starts
+// with sample.
+using FrontFor = std::size_t (*)(std::string_view sample, std::size_t size);
+
 // readFile into a block of its own, which is not zeroed before it is read
-// into: what OpenTuningFile parses.
-detail::ByteBlock readFileBlock(const std::string& path);
+// into, after a front part that frontFor sizes from the file's first bytes:
+// what OpenTuningFile parses.
+detail::ByteBlock readFileBlock(const std::string& path, FrontFor frontFor);
 
 // text without the members of set at either end; inner bytes stay.
 std::string trim(const std::string& text, const std::string& set);

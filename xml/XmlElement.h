@@ -7,6 +7,11 @@
 // element's first child follows it. Texts are byte strings exactly as the
 // document holds them; the views returned here stay valid until the root is
 // destroyed, and remain NUL-terminated at their end (data()[size()] == '\0').
+//
+// Records are small because a tuning file is mostly small elements: an element
+// takes 16 bytes and an attribute 4, with 16-bit lengths and counts. A record
+// whose numbers do not fit is written in a wide form with 32-bit fields
+// instead, marked by the largest 16-bit value in its first field.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +29,7 @@ namespace Vesk {
 class Parser;
 class ReadObserver;
 namespace detail {
+class ByteBlock;
 template <bool kObserved>
 class TreeBuilder;
 
@@ -41,6 +47,26 @@ class Count32 {
   private:
     unsigned char bytes_[4];
 };
+
+// The same for a 16-bit count.
+class Count16 {
+  public:
+    std::uint32_t get() const {
+        std::uint16_t value;
+        std::memcpy(&value, bytes_, sizeof value);
+        return value;
+    }
+    void set(std::uint32_t value) {
+        const auto narrow = static_cast<std::uint16_t>(value);
+        std::memcpy(bytes_, &narrow, sizeof narrow);
+    }
+
+  private:
+    unsigned char bytes_[2];
+};
+
+// A 16-bit field holding this stands for a wide record.
+constexpr std::uint32_t kWide = 0xFFFF;
 }  // namespace detail
 
 class XmlAttribute {
@@ -48,9 +74,9 @@ class XmlAttribute {
     // Always empty: attribute names are not split at a colon.
     std::string_view prefix() const { return {}; }
     // As written, colons included; may be empty.
-    std::string_view name() const { return {bytes(), nameLength_.get()}; }
+    std::string_view name() const { return {bytes(), nameLength()}; }
     // The bytes between the quotes: not trimmed, not unescaped.
-    std::string_view value() const { return {bytes() + nameLength_.get() + 1, valueLength_.get()}; }
+    std::string_view value() const { return {bytes() + nameLength() + 1, valueLength()}; }
 
     XmlAttribute(const XmlAttribute&) = delete;
     XmlAttribute& operator=(const XmlAttribute&) = delete;
@@ -61,13 +87,34 @@ class XmlAttribute {
     friend class XmlElement;
     XmlAttribute() = default;
 
-    // The record is followed by the name, a NUL, the value and a NUL.
-    const char* bytes() const { return reinterpret_cast<const char*>(this) + sizeof(XmlAttribute); }
-    // Where the bytes of this attribute end: the next attribute, or what follows them.
-    const char* following() const { return bytes() + nameLength_.get() + valueLength_.get() + 2; }
+    // The 32-bit lengths of a wide record, which follow its short fields.
+    struct Wide {
+        detail::Count32 nameLength;
+        detail::Count32 valueLength;
+    };
+    bool wide() const { return nameLength_.get() == detail::kWide; }
+    const Wide& wideFields() const {
+        return *std::launder(reinterpret_cast<const Wide*>(reinterpret_cast<const char*>(this) +
+                                                           sizeof(XmlAttribute)));
+    }
+    std::uint32_t nameLength() const {
+        const std::uint32_t length = nameLength_.get();
+        return length != detail::kWide ? length : wideFields().nameLength.get();
+    }
+    std::uint32_t valueLength() const {
+        return !wide() ? valueLength_.get() : wideFields().valueLength.get();
+    }
 
-    detail::Count32 nameLength_;
-    detail::Count32 valueLength_;
+    // The record is followed by the name, a NUL, the value and a NUL.
+    const char* bytes() const {
+        return reinterpret_cast<const char*>(this) + sizeof(XmlAttribute) +
+               (wide() ? sizeof(Wide) : 0);
+    }
+    // Where the bytes of this attribute end: the next attribute, or what follows them.
+    const char* following() const { return bytes() + nameLength() + valueLength() + 2; }
+
+    detail::Count16 nameLength_;  // kWide: the lengths are in Wide
+    detail::Count16 valueLength_;
 };
 
 class XmlElement {
@@ -92,25 +139,29 @@ class XmlElement {
     static Ptr read(Parser& parser);
     // The same reading, reporting to observer what it reads and passes over.
     static Ptr read(Parser& parser, ReadObserver& observer);
+    // The same reading of the document that parser reads, held in document
+    // (StringUtil::readFileBlock), whose block becomes the tree's: the tree is
+    // written over the bytes already read, and document is left empty.
+    static Ptr read(Parser& parser, detail::ByteBlock& document);
     static constexpr std::size_t kMaxDepth = 1000;
 
     // The tag name before its first colon; empty when it has none.
     std::string_view prefix() const {
-        const std::uint32_t offset = nameOffset_.get();
+        const std::uint32_t offset = nameOffset();
         return {tag(), offset ? offset - 1 : 0};
     }
     // The tag name after its first colon (later colons stay), or the whole tag name.
     std::string_view name() const {
-        const std::uint32_t offset = nameOffset_.get();
-        return {tag() + offset, tagLength_.get() - offset};
+        const std::uint32_t offset = nameOffset();
+        return {tag() + offset, tagLength() - offset};
     }
     // Trimmed text before the first child or the close tag; text after a child
     // is not kept. Found past the attributes: linear in their number.
     std::string_view text() const {
-        const std::uint32_t length = textLength_.get();
+        const std::uint32_t length = textLength();
         // An empty text is the NUL after the tag name.
         return length ? std::string_view(afterAttributes(), length)
-                      : std::string_view(tag() + tagLength_.get(), 0);
+                      : std::string_view(tag() + tagLength(), 0);
     }
 
     class AttributeList {
@@ -211,8 +262,9 @@ class XmlElement {
 
     // In start-tag order.
     AttributeList attributes() const {
-        const char* const first = tag() + tagLength_.get() + 1;
-        return {first, attributeCount_.get() ? afterAttributes() : first, attributeCount_.get()};
+        const char* const first = tag() + tagLength() + 1;
+        const std::uint32_t count = attributeCount();
+        return {first, count ? afterAttributes() : first, count};
     }
     // Direct children in document order. The first is found past the attributes:
     // linear in their number.
@@ -235,17 +287,46 @@ class XmlElement {
     friend class detail::TreeBuilder;
     XmlElement() = default;
 
+    // The 32-bit numbers of a wide record, which follow its short fields.
+    struct Wide {
+        detail::Count32 tagLength;
+        detail::Count32 nameOffset;
+        detail::Count32 attributeCount;
+        detail::Count32 textLength;
+    };
+    bool wide() const { return tagLength_.get() == detail::kWide; }
+    const Wide& wideFields() const {
+        return *std::launder(reinterpret_cast<const Wide*>(reinterpret_cast<const char*>(this) +
+                                                           sizeof(XmlElement)));
+    }
+    std::uint32_t tagLength() const {
+        const std::uint32_t length = tagLength_.get();
+        return length != detail::kWide ? length : wideFields().tagLength.get();
+    }
+    std::uint32_t nameOffset() const {
+        return !wide() ? nameOffset_.get() : wideFields().nameOffset.get();
+    }
+    std::uint32_t attributeCount() const {
+        return !wide() ? attributeCount_.get() : wideFields().attributeCount.get();
+    }
+    std::uint32_t textLength() const {
+        return !wide() ? textLength_.get() : wideFields().textLength.get();
+    }
+
     // The record is followed by the tag name and a NUL, the attributes, and the
     // text and a NUL when the text is not empty; then comes the first child.
-    const char* tag() const { return reinterpret_cast<const char*>(this) + sizeof(XmlElement); }
+    const char* tag() const {
+        return reinterpret_cast<const char*>(this) + sizeof(XmlElement) +
+               (wide() ? sizeof(Wide) : 0);
+    }
     const char* afterAttributes() const {
-        const char* p = tag() + tagLength_.get() + 1;
-        for (std::uint32_t i = attributeCount_.get(); i != 0; --i)
+        const char* p = tag() + tagLength() + 1;
+        for (std::uint32_t i = attributeCount(); i != 0; --i)
             p = std::launder(reinterpret_cast<const XmlAttribute*>(p))->following();
         return p;
     }
     const XmlElement* firstChild() const {
-        const std::uint32_t length = textLength_.get();
+        const std::uint32_t length = textLength();
         return std::launder(
             reinterpret_cast<const XmlElement*>(afterAttributes() + (length ? length + 1 : 0)));
     }
@@ -256,12 +337,12 @@ class XmlElement {
                         : nullptr;
     }
 
-    detail::Count32 next_;        // bytes from this record to the next sibling's; 0: none
-    detail::Count32 tagLength_;   // prefix, colon and name
-    detail::Count32 nameOffset_;  // 0, or one past the first colon of the tag name
-    detail::Count32 textLength_;
-    detail::Count32 attributeCount_;
+    detail::Count32 next_;  // bytes from this record to the next sibling's; 0: none
     detail::Count32 childCount_;
+    detail::Count16 tagLength_;   // prefix, colon and name; kWide: the numbers are in Wide
+    detail::Count16 nameOffset_;  // 0, or one past the first colon of the tag name
+    detail::Count16 attributeCount_;
+    detail::Count16 textLength_;
 };
 
 }  // namespace Vesk

@@ -33,8 +33,8 @@ namespace Vesk {
 static_assert(std::is_trivially_destructible_v<XmlElement> &&
                   std::is_trivially_destructible_v<XmlAttribute>,
               "tree teardown frees the block without running destructors");
-static_assert(alignof(XmlElement) == 1 && alignof(XmlAttribute) == 1 && sizeof(XmlElement) == 24 &&
-                  sizeof(XmlAttribute) == 8,
+static_assert(alignof(XmlElement) == 1 && alignof(XmlAttribute) == 1 && sizeof(XmlElement) == 16 &&
+                  sizeof(XmlAttribute) == 4,
               "records are packed without padding");
 
 namespace detail {
@@ -63,14 +63,22 @@ class TreeBuilder {
         : parser_(parser),
           end_(parser.end()),
           index_(parser.current(), parser.end(), classify),
-          tree_(static_cast<std::size_t>(parser.end() - parser.current())),
+          tree_(parser.current(), static_cast<std::size_t>(parser.end() - parser.current())),
           observer_(observer) {}
+
+    // The tree written into the document's own block, which parser reads.
+    TreeBuilder(Parser& parser, ByteBlock& document, ClassifyBlocks classify)
+        : parser_(parser),
+          end_(parser.end()),
+          index_(parser.current(), parser.end(), classify),
+          tree_(document),
+          observer_(nullptr) {}
 
     XmlElement::Ptr build() {
         Hot h{end_, index_.start(), tree_.start()};
         const char* p = readContent(h, passSkipped(h, parser_.current()));
         parser_.seek(p);
-        return XmlElement::Ptr(std::launder(reinterpret_cast<XmlElement*>(tree_.take())));
+        return XmlElement::Ptr(std::launder(reinterpret_cast<XmlElement*>(tree_.take(h.out))));
     }
 
   private:
@@ -86,7 +94,7 @@ class TreeBuilder {
     struct Frame {
         std::size_t element;
         std::size_t lastChild;  // kNone before the first child
-        const char* tag;        // the start tag's name in the document
+        std::size_t tag;        // the tree's copy of the start tag's name, by offset
         std::size_t tagLength;
         std::uint32_t childCount;  // value-initialised to 0 by emplace_back()
     };
@@ -94,7 +102,7 @@ class TreeBuilder {
     // What a start tag leaves for the content that follows.
     struct StartTag {
         std::size_t element;  // the record's offset
-        const char* tag;
+        std::size_t tag;      // the copy of its tag name's
         std::size_t tagLength;
         bool open;  // children and a close tag are to follow
     };
@@ -189,7 +197,7 @@ class TreeBuilder {
         while (Bytes::kSpace.contains(textEnd[-1]))
             --textEnd;
         const auto length = static_cast<std::size_t>(textEnd - text);
-        TreeBuffer::reserve(tree_, out, length + 1);
+        TreeBuffer::reserve(tree_, out, length + 1, text);
         std::memcpy(out.cursor, text, length);
         out.cursor[length] = '\0';
         out.cursor += length + 1;
@@ -270,10 +278,14 @@ class TreeBuilder {
         out[n] = '\0';
     }
 
-    // True when the n bytes at a and b are equal; both lie in the document.
-    VESK_INLINE static bool sameBytes(const Hot& h, const char* a, const char* b, std::size_t n) {
+    // True when the n bytes at a, in the document, and at copy, a copy in the
+    // tree, are equal. The tree holds 16 bytes from any copy in it: the copy's
+    // NUL and what follows, and the slack past the cursor.
+    VESK_INLINE static bool sameBytes(const Hot& h, const char* a, const char* copy,
+                                      std::size_t n) {
+        const char* const b = copy;
 #ifdef VESK_SSE2
-        if (n <= 16 && h.end - a >= 16 && h.end - b >= 16) {
+        if (n <= 16 && h.end - a >= 16) {
             const unsigned equal = static_cast<unsigned>(_mm_movemask_epi8(
                 _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
                                _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)))));
@@ -389,11 +401,16 @@ class TreeBuilder {
             ++p;
         }
         const auto tagLength = static_cast<std::size_t>(p - tag);
+        const std::size_t nameOffset = colon ? static_cast<std::size_t>(colon - tag) + 1 : 0;
 
-        TreeBuffer::reserve(tree_, h.out, sizeof(XmlElement) + tagLength + 1);
+        // A record is wide from the start when its tag needs it, and is widened
+        // later when its attributes or its text do.
+        bool wide = tagLength >= kWide;
+        const std::size_t recordSize = sizeof(XmlElement) + (wide ? sizeof(XmlElement::Wide) : 0);
+        TreeBuffer::reserve(tree_, h.out, recordSize + tagLength + 1, tag);
         const auto offset = static_cast<std::size_t>(h.out.cursor - tree_.base());
-        copy(h, h.out.cursor + sizeof(XmlElement), tag, tagLength);
-        h.out.cursor += sizeof(XmlElement) + tagLength + 1;
+        copy(h, h.out.cursor + recordSize, tag, tagLength);
+        h.out.cursor += recordSize + tagLength + 1;
 
         const std::uint32_t attributeCount = readAttributes(h, p);
 
@@ -421,20 +438,38 @@ class TreeBuilder {
             }
         }
 
+        if (!wide && (attributeCount >= kWide || textLength >= kWide)) {
+            widen(h.out, offset, p);
+            wide = true;
+        }
         auto* element = new (tree_.base() + offset) XmlElement;
         element->next_.set(0);
-        element->tagLength_.set(length32(tagLength));
-        element->nameOffset_.set(colon ? length32(static_cast<std::size_t>(colon - tag) + 1) : 0);
-        element->textLength_.set(length32(textLength));
-        element->attributeCount_.set(attributeCount);
         element->childCount_.set(0);
+        if (!wide) {
+            element->tagLength_.set(length32(tagLength));
+            element->nameOffset_.set(length32(nameOffset));
+            element->attributeCount_.set(attributeCount);
+            element->textLength_.set(length32(textLength));
+        } else {
+            element->tagLength_.set(kWide);
+            element->nameOffset_.set(0);
+            element->attributeCount_.set(0);
+            element->textLength_.set(0);
+            auto* fields = new (tree_.base() + offset + sizeof(XmlElement)) XmlElement::Wide;
+            fields->tagLength.set(length32(tagLength));
+            fields->nameOffset.set(length32(nameOffset));
+            fields->attributeCount.set(attributeCount);
+            fields->textLength.set(length32(textLength));
+        }
         if constexpr (kObserved) {
             observer_->element(*element, tag - 1, tagEnd, textLength ? text : nullptr, open);
             auto name = attributeNames_.begin();
             for (const XmlAttribute& attribute : element->attributes())
                 observer_->attribute(attribute, *name++);
         }
-        return {offset, tag, tagLength, open};
+        const std::size_t copy =
+            offset + sizeof(XmlElement) + (wide ? sizeof(XmlElement::Wide) : 0);
+        return {offset, copy, tagLength, open};
     }
 
     // The attributes of a start tag from the end of its name, written into the
@@ -476,15 +511,36 @@ class TreeBuilder {
         return count;
     }
 
+    // A short element's record moved to its wide form: what was written after
+    // the record moves up to make room for the wide fields.
+    VESK_COLD void widen(Output& out, std::size_t offset, const char* unread) {
+        TreeBuffer::reserve(tree_, out, sizeof(XmlElement::Wide), unread);
+        char* const after = tree_.base() + offset + sizeof(XmlElement);
+        std::memmove(after + sizeof(XmlElement::Wide), after,
+                     static_cast<std::size_t>(out.cursor - after));
+        out.cursor += sizeof(XmlElement::Wide);
+    }
+
     VESK_INLINE void writeAttribute(Hot& h, const char* name, std::size_t nameLength,
                                     const char* value, std::size_t valueLength) {
-        const std::size_t size = sizeof(XmlAttribute) + nameLength + valueLength + 2;
-        TreeBuffer::reserve(tree_, h.out, size);
+        const bool wide = nameLength >= kWide || valueLength >= kWide;
+        const std::size_t recordSize =
+            sizeof(XmlAttribute) + (wide ? sizeof(XmlAttribute::Wide) : 0);
+        const std::size_t size = recordSize + nameLength + valueLength + 2;
+        TreeBuffer::reserve(tree_, h.out, size, name);
         char* const out = h.out.cursor;
         auto* attribute = new (out) XmlAttribute;
-        attribute->nameLength_.set(length32(nameLength));
-        attribute->valueLength_.set(length32(valueLength));
-        char* const bytes = out + sizeof(XmlAttribute);
+        if (!wide) {
+            attribute->nameLength_.set(length32(nameLength));
+            attribute->valueLength_.set(length32(valueLength));
+        } else {
+            attribute->nameLength_.set(kWide);
+            attribute->valueLength_.set(0);
+            auto* fields = new (out + sizeof(XmlAttribute)) XmlAttribute::Wide;
+            fields->nameLength.set(length32(nameLength));
+            fields->valueLength.set(length32(valueLength));
+        }
+        char* const bytes = out + recordSize;
         copy(h, bytes, name, nameLength);
         copy(h, bytes + nameLength + 1, value, valueLength);
         h.out.cursor += size;
@@ -500,7 +556,8 @@ class TreeBuilder {
         // Spelled as the start tag was, and ended by a byte of the close-name set:
         // a start tag's name holds none of those bytes, so the name ends right there.
         const std::size_t n = frame.tagLength;
-        if (static_cast<std::size_t>(h.end - close) > n && sameBytes(h, close, frame.tag, n) &&
+        if (static_cast<std::size_t>(h.end - close) > n &&
+            sameBytes(h, close, tree_.base() + frame.tag, n) &&
             Bytes::kCloseNameEnd.contains(close[n])) {
             nameEnd = close + n;
             return nameEnd + 1;
@@ -542,6 +599,10 @@ class TreeBuilder {
     std::vector<const char*> attributeNames_;  // of the start tag read last, when observed
 };
 
+XmlElement::Ptr readWith(Parser& parser, ByteBlock& document, ClassifyBlocks classify) {
+    return TreeBuilder<false>(parser, document, classify).build();
+}
+
 XmlElement::Ptr readWith(Parser& parser, ClassifyBlocks classify, ReadObserver* observer) {
     if (observer)
         return TreeBuilder<true>(parser, observer, classify).build();
@@ -552,6 +613,10 @@ XmlElement::Ptr readWith(Parser& parser, ClassifyBlocks classify, ReadObserver* 
 
 XmlElement::Ptr XmlElement::read(Parser& parser) {
     return detail::TreeBuilder<false>(parser, nullptr, detail::bestClassifier()).build();
+}
+
+XmlElement::Ptr XmlElement::read(Parser& parser, detail::ByteBlock& document) {
+    return detail::TreeBuilder<false>(parser, document, detail::bestClassifier()).build();
 }
 
 XmlElement::Ptr XmlElement::read(Parser& parser, ReadObserver& observer) {
