@@ -326,6 +326,26 @@ TEST(ToolLint, DenseFilesKeepTheirPositions) {
     }
 }
 
+// A run told to stop gives nothing and asks no more; one never told to gives
+// what lintBytes gives. Stopped at every point it asks, on a file with a finding.
+TEST(ToolLint, AStopAbandonsTheRunWhereItIsAsked) {
+    const testing_dense::DenseDocument document =
+        testing_dense::denseDocument(testing_dense::kDenseShapes[0]);
+    const std::vector<LintFinding> whole = lintBytes(document.bytes);
+    ASSERT_FALSE(whole.empty());
+    std::size_t asked = 0;
+    const auto never = lintBytes(document.bytes, [&] { return ++asked, false; });
+    ASSERT_TRUE(never);
+    EXPECT_EQ(never->size(), whole.size());
+    ASSERT_GT(asked, 1u);
+    for (std::size_t n = 1; n <= asked; ++n) {
+        std::size_t calls = 0;
+        const auto stopped = lintBytes(document.bytes, [&] { return ++calls == n; });
+        EXPECT_FALSE(stopped) << n;
+        EXPECT_EQ(calls, n);
+    }
+}
+
 struct MessageCase {
     const char* name;
     std::string document;
