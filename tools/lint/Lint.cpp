@@ -13,7 +13,10 @@ std::vector<LintFinding> lintBytes(std::string_view bytes) {
 }
 
 std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const LintStop& stop) {
-    const Reading reading = readWithPositions(bytes);
+    const std::optional<Reading> read = readWithPositions(bytes, stop);
+    if (!read)
+        return std::nullopt;
+    const Reading& reading = *read;
     if (reading.failure) {
         std::string message = shown(reading.failure->message);
         if (!reading.failure->hint.empty())

@@ -26,9 +26,9 @@ struct LintFinding {
 // with the reader's message and a hint for the common causes.
 std::vector<LintFinding> lintBytes(std::string_view bytes);
 
-// Asked after the file is read and before each check: true when the findings
-// are no longer wanted (a newer text came), so that work on a large file
-// stops early.
+// Asked every few thousand elements while the file is read, then before each
+// check: true when the findings are no longer wanted (a newer text came), so
+// that work on a large file stops early.
 using LintStop = std::function<bool()>;
 
 // The same, or none once stop says true.
