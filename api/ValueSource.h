@@ -1,5 +1,6 @@
-// Where an entry of a tuning block gets its value, as the renderers read it:
-// the one rule that the exports' walk and the tool's explanations share.
+// Where an entry of a tuning block, and a setting, get their values, as the
+// renderers read them: the rules that the exports' walks and the tool's
+// explanations share.
 #pragma once
 
 #include "Attributes.h"

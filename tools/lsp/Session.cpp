@@ -168,7 +168,8 @@ class BackgroundDiagnoser : public Diagnoser {
             Json params;
             try {
                 // Dropped as soon as a newer version comes: lint stops
-                // between its checks, and what follows it is not done.
+                // while it reads or between its checks, and what follows it
+                // is not done.
                 auto found = Tool::lintBytes(*job.text, [&] { return stale(uri, job.serial); });
                 if (!found || stale(uri, job.serial))
                     continue;
