@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Attributes.h"
+#include "Sections.h"
 #include "XmlElement.h"
 
 namespace Sonalith {
@@ -25,7 +26,7 @@ struct ConstantDefinition {
 // replaces an earlier one.
 template <class Visit>
 void forEachConstantDefinition(const Vesk::XmlElement& root, Visit visit) {
-    const Vesk::XmlElement* constants = root.findChild("constant");
+    const Vesk::XmlElement* constants = constantSection(root);
     if (!constants)
         return;
     for (const Vesk::XmlElement& constant : constants->children()) {

@@ -153,13 +153,14 @@ void ConstantTable::insert_or_assign(std::string_view key, std::string_view valu
 }
 
 void buildConstantTable(const Vesk::XmlElement& root, ConstantTable& table) {
-    if (!root.findChild("constant"))
+    const Vesk::XmlElement* constants = constantSection(root);
+    if (!constants)
         return;
     // All pairs are gathered, the table's own first, and sorted once: one
     // insertion per pair would take time quadratic in the number of constants
     // of a file whose names do not come in order.
     std::vector<ConstantTable::Pending> pending;
-    pending.reserve(table.size() + root.findChild("constant")->childCount());
+    pending.reserve(table.size() + constants->childCount());
     for (const ConstantTable::value_type& entry : table)
         pending.push_back({entry.first, entry.second, pending.size()});
     forEachConstantDefinition(root, [&pending](const ConstantDefinition& definition) {

@@ -1,10 +1,13 @@
 // The seven exported functions. Each catches every failure at this boundary and
 // reports it only through its result: no exception reaches the host.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "ConstantTable.h"
 #include "FormatBounded.h"
+#include "HeaderQueries.h"
 #include "OutputBuffer.h"
 #include "Parser.h"
 #include "Renderers.h"
@@ -51,10 +54,9 @@ XmlElement::Ptr openDeviceData(const char* path) {
     return nullptr;
 }
 
-void writeAttribute(const XmlElement* element, const char* name, char* buffer, int32_t size) {
-    const Vesk::XmlAttribute* attribute = element ? element->findAttribute(name) : nullptr;
-    if (attribute)
-        Sonalith::formatBounded(buffer, size, "%s", {attribute->value().data()});
+void writeHeader(const XmlElement& root, Sonalith::HeaderValue which, char* buffer, int32_t size) {
+    if (const std::optional<std::string_view> text = Sonalith::headerText(root, which))
+        Sonalith::formatBounded(buffer, size, "%s", {text->data()});
 }
 
 }  // namespace
@@ -82,7 +84,7 @@ SONALITH_API void SONALITH_CALL FreeBuffer(char* buffer) {
 SONALITH_API void SONALITH_CALL GetFormatVersion(const char* path, char* buffer, int32_t size) {
     const XmlElement::Ptr root = openDeviceData(path);
     if (root)
-        writeAttribute(root->findChild("xml_version"), "value", buffer, size);
+        writeHeader(*root, Sonalith::HeaderValue::kFormatVersion, buffer, size);
 }
 
 SONALITH_API void SONALITH_CALL GetBrandAndModel(const char* path, char* brand, int32_t brandSize,
@@ -90,9 +92,8 @@ SONALITH_API void SONALITH_CALL GetBrandAndModel(const char* path, char* brand, 
     const XmlElement::Ptr root = openDeviceData(path);
     if (!root)
         return;
-    const XmlElement* endpoint = root->findChild("endpoint");
-    writeAttribute(endpoint, "brand", brand, brandSize);
-    writeAttribute(endpoint, "model", model, modelSize);
+    writeHeader(*root, Sonalith::HeaderValue::kBrand, brand, brandSize);
+    writeHeader(*root, Sonalith::HeaderValue::kModel, model, modelSize);
 }
 
 SONALITH_API char* SONALITH_CALL ParseSettings(const SonalithTuningFile* handle) {

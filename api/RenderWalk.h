@@ -27,9 +27,10 @@
 #include <string>
 #include <string_view>
 
-#include "Attributes.h"
 #include "Bytes.h"
 #include "ConstantTable.h"
+#include "Sections.h"
+#include "ValueSource.h"
 #include "XmlElement.h"
 
 namespace Sonalith {
@@ -45,30 +46,34 @@ struct MissingConstant {
 
 namespace render {
 
-// An element's value by its first attribute alone: "value" is the text itself,
-// "preset" names a constant; any other name, or no attribute, is the empty
-// text. False for a preset that names no constant.
+// An element's value, by valueSourceOf: the text of "value", the constant a
+// "preset" names, or the empty text. False for a preset that names no
+// constant.
 template <class Sink>
 SONALITH_HOT_INLINE bool resolve(const Vesk::XmlElement& element, const ConstantTable& table,
                                  Sink& sink, std::string_view& value) {
-    value = {};
-    const auto attributes = element.attributes();
-    if (attributes.empty())
-        return true;
-    const Vesk::XmlAttribute& first = attributes[0];
-    if (bytes::equal(first.name(), "value")) {
-        value = first.value();
-    } else if (bytes::equal(first.name(), "preset")) {
-        const std::string* constant = sink.constant(table, first.value());
-        if (!constant)
+    const ValueSource source = valueSourceOf(element);
+    switch (source.kind) {
+        case ValueKind::kText:
+            value = source.attribute->value();
+            return true;
+        case ValueKind::kConstant:
+            if (const std::string* constant = sink.constant(table, source.attribute->value())) {
+                value = *constant;
+                return true;
+            }
+            value = {};
             return false;
-        value = *constant;
+        case ValueKind::kEmpty:
+            break;
     }
+    value = {};
     return true;
 }
 
+// The constant's name of an element that resolve found to name none.
 inline std::string_view presetOf(const Vesk::XmlElement& element) {
-    return element.attributes()[0].value();
+    return valueSourceOf(element).attribute->value();
 }
 
 template <class Sink>
@@ -118,7 +123,7 @@ bool renderBlock(const Vesk::XmlElement& block, const ConstantTable& table, Sink
     if (!sink.header(block.name(), block.childCount()))
         return false;
     for (const Vesk::XmlElement& entry : block.children()) {
-        if (entry.childCount() != 0) {
+        if (givesItems(entry)) {
             if (!render::composite(block, entry, table, sink))
                 return false;
             continue;
@@ -147,7 +152,7 @@ bool renderProfile(const Vesk::XmlElement& profile, const ConstantTable& table, 
     }
     if (!sink.entry("frequency", render::cut<Sink>(frequency->second)))
         return false;
-    for (const char* name : {"tuning-cp", "tuning-vlldp"}) {
+    for (const std::string_view name : kTuningBlocks) {
         if (const Vesk::XmlElement* block = profile.findChild(name)) {
             if (!renderBlock(*block, table, sink))
                 return false;
@@ -161,11 +166,11 @@ bool renderProfile(const Vesk::XmlElement& profile, const ConstantTable& table, 
 // nothing after "=". False where the sink stops.
 template <class Sink>
 bool renderSettingsTo(const Vesk::XmlElement& root, Sink& sink) {
-    const Vesk::XmlElement* settings = root.findChild("setting");
+    const Vesk::XmlElement* settings = settingSection(root);
     if (!settings)
         return true;
     for (const Vesk::XmlElement& setting : settings->children()) {
-        const Vesk::XmlAttribute* value = attributeNamed(setting, "value");
+        const Vesk::XmlAttribute* value = settingValueOf(setting);
         if (!sink.entry(render::cut<Sink>(setting.name()),
                         render::cut<Sink>(value ? value->value() : std::string_view())))
             return false;

@@ -61,10 +61,10 @@ bool isDeviceData(const Vesk::XmlElement& root) {
 std::optional<ProfileSelection> selectProfile(const Vesk::XmlElement& root,
                                               const TuningCriteria& criteria) {
     for (const Vesk::XmlElement& endpoint : root.children()) {
-        if (endpoint.name() != "endpoint" || !endpointFits(endpoint, criteria))
+        if (!isEndpoint(endpoint) || !endpointFits(endpoint, criteria))
             continue;
         for (const Vesk::XmlElement& profile : endpoint.children()) {
-            if (profile.name() == "profile" && meets(profile, profileType(), criteria.profileType))
+            if (isProfile(profile) && meets(profile, profileType(), criteria.profileType))
                 return ProfileSelection{&endpoint, &profile};
         }
     }

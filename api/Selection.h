@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "Sections.h"
 #include "XmlElement.h"
 
 namespace Sonalith {
@@ -65,10 +66,10 @@ std::optional<ProfileSelection> selectProfile(const Vesk::XmlElement& root,
 template <class Visit>
 void forEachProfile(const Vesk::XmlElement& root, Visit visit) {
     for (const Vesk::XmlElement& endpoint : root.children()) {
-        if (endpoint.name() != "endpoint")
+        if (!isEndpoint(endpoint))
             continue;
         for (const Vesk::XmlElement& profile : endpoint.children()) {
-            if (profile.name() == "profile")
+            if (isProfile(profile))
                 visit(endpoint, profile);
         }
     }

@@ -326,6 +326,30 @@ TEST(ToolLint, DenseFilesKeepTheirPositions) {
     }
 }
 
+// A run told to stop gives nothing and asks no more; one never told to gives
+// what lintBytes gives. Stopped early, midway and at the last point it asks,
+// on a file with a finding; a file of many elements is asked while it is read
+// as well.
+TEST(ToolLint, AStopAbandonsTheRunWhereItIsAsked) {
+    const auto asked = [](const std::string& bytes) {
+        std::size_t calls = 0;
+        const auto never = lintBytes(bytes, [&] { return ++calls, false; });
+        EXPECT_TRUE(never && never->size() == lintBytes(bytes).size());
+        return calls;
+    };
+    const std::string small = testing_dense::denseDocument(testing_dense::kDenseShapes[0]).bytes;
+    const std::string large = testing_dense::denseDocument(testing_dense::kDenseShapes[4]).bytes;
+    ASSERT_FALSE(lintBytes(large).empty());
+    const std::size_t all = asked(large);
+    EXPECT_GT(all, asked(small));
+    for (const std::size_t n : {std::size_t(1), std::size_t(2), all / 2, all - 1, all}) {
+        std::size_t calls = 0;
+        const auto stopped = lintBytes(large, [&] { return ++calls == n; });
+        EXPECT_FALSE(stopped) << n;
+        EXPECT_EQ(calls, n);
+    }
+}
+
 struct MessageCase {
     const char* name;
     std::string document;

@@ -1,6 +1,7 @@
 #include "HostCalls.h"
 
 #include "FileFailures.h"
+#include "HeaderQueries.h"
 
 namespace Sonalith::Tool {
 
@@ -21,8 +22,7 @@ Handle openHandle(TuningSource& source) {
     return handle;
 }
 
-HostBuffer::HostBuffer(const Vesk::XmlElement* element, const char* name) {
-    const Vesk::XmlAttribute* value = element ? element->findAttribute(name) : nullptr;
+HostBuffer::HostBuffer(const Vesk::XmlAttribute* value) {
     if (value && value->value().size() < INT32_MAX)
         bytes_.emplace(value->value().size() + 1, '\0');
 }
@@ -37,10 +37,9 @@ HeaderValues headerValues(TuningSource& source, const Vesk::XmlElement& root) {
     // The values come from the exports, as a host receives them; the tree only
     // tells whether they are there and how long they are.
     const std::string& path = exportPathOf(source);
-    const Vesk::XmlElement* firstEndpoint = root.findChild("endpoint");
-    HostBuffer version(root.findChild("xml_version"), "value");
-    HostBuffer brand(firstEndpoint, "brand");
-    HostBuffer model(firstEndpoint, "model");
+    HostBuffer version(headerAttribute(root, HeaderValue::kFormatVersion));
+    HostBuffer brand(headerAttribute(root, HeaderValue::kBrand));
+    HostBuffer model(headerAttribute(root, HeaderValue::kModel));
     GetFormatVersion(path.c_str(), version.data(), version.size());
     GetBrandAndModel(path.c_str(), brand.data(), brand.size(), model.data(), model.size());
     return {version.text(), brand.text(), model.text()};

@@ -32,10 +32,11 @@ const std::string& exportPathOf(TuningSource& source);
 Handle openHandle(TuningSource& source);
 
 // A host buffer for a header query, sized for the value the tree holds; none
-// when the tree has no such attribute, so the export has nothing to write.
+// when the tree has no such attribute (value null), so the export has nothing
+// to write.
 class HostBuffer {
   public:
-    HostBuffer(const Vesk::XmlElement* element, const char* name);
+    explicit HostBuffer(const Vesk::XmlAttribute* value);
     char* data() { return bytes_ ? &(*bytes_)[0] : nullptr; }
     std::int32_t size() const { return bytes_ ? static_cast<std::int32_t>(bytes_->size()) : 0; }
     // What the export wrote, or none.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "HostView.h"
+#include "Sections.h"
 
 namespace Sonalith::Tool {
 
@@ -169,12 +170,12 @@ class Comparison {
             list.push_back(std::move(where));
             return;
         }
-        for (const char* name : {"tuning-cp", "tuning-vlldp"}) {
+        for (const std::string_view name : kTuningBlocks) {
             const HostBlock* ob = blockNamed(*a.blocks, name);
             const HostBlock* nb = blockNamed(*b.blocks, name);
             Difference block = where;
             block.subject = "block";
-            block.block = name;
+            block.block = std::string(name);
             if (!ob && !nb)
                 continue;
             if (!ob || !nb) {
@@ -203,7 +204,8 @@ class Comparison {
         list.push_back(std::move(d));
     }
 
-    static const HostBlock* blockNamed(const std::vector<HostBlock>& blocks, const char* name) {
+    static const HostBlock* blockNamed(const std::vector<HostBlock>& blocks,
+                                       std::string_view name) {
         for (const HostBlock& block : blocks) {
             if (block.name == name)
                 return &block;

@@ -2,6 +2,7 @@
 
 #include "ConstantDefinitions.h"
 #include "Document.h"
+#include "HeaderQueries.h"
 #include "RenderWalk.h"
 #include "ShownText.h"
 
@@ -9,7 +10,6 @@ namespace Sonalith::Tool {
 
 namespace {
 
-using Vesk::XmlAttribute;
 using Vesk::XmlElement;
 
 // The entries the library's walks give, as the host's text holds them, and
@@ -67,11 +67,11 @@ class HostSink {
     HostEntry pending_;
 };
 
-std::optional<std::string> attributeText(const XmlElement* element, const char* name) {
-    const XmlAttribute* attribute = element ? element->findAttribute(name) : nullptr;
-    if (!attribute)
+std::optional<std::string> headerString(const XmlElement& root, HeaderValue which) {
+    const std::optional<std::string_view> text = headerText(root, which);
+    if (!text)
         return std::nullopt;
-    return std::string(bytes::untilNul(attribute->value()));
+    return std::string(*text);
 }
 
 bool needsQuotes(std::string_view part) {
@@ -128,10 +128,9 @@ HostView viewAsHost(const XmlElement& root) {
     view.tuningRoot = isDeviceData(root);
     if (!view.tuningRoot)
         return view;
-    view.formatVersion = attributeText(root.findChild("xml_version"), "value");
-    const XmlElement* firstEndpoint = root.findChild("endpoint");
-    view.brand = attributeText(firstEndpoint, "brand");
-    view.model = attributeText(firstEndpoint, "model");
+    view.formatVersion = headerString(root, HeaderValue::kFormatVersion);
+    view.brand = headerString(root, HeaderValue::kBrand);
+    view.model = headerString(root, HeaderValue::kModel);
 
     HostSink settings;
     renderSettingsTo(root, settings);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ConstantTable.h"
+#include "Sections.h"
 #include "ShownText.h"
 
 namespace Sonalith::Tool {
@@ -36,7 +37,7 @@ std::size_t width(const std::string& text) {
 Inventory takeInventory(const XmlElement& root) {
     Inventory inventory;
     for (const XmlElement& child : root.children()) {
-        if (child.name() != "endpoint")
+        if (!isEndpoint(child))
             continue;
         EndpointSummary endpoint{attribute(child, "type"),
                                  attribute(child, "operating_mode"),
@@ -44,7 +45,7 @@ Inventory takeInventory(const XmlElement& root) {
                                  attribute(child, "model"),
                                  {}};
         for (const XmlElement& profile : child.children()) {
-            if (profile.name() == "profile")
+            if (isProfile(profile))
                 endpoint.profileTypes.push_back(attribute(profile, "type"));
         }
         inventory.endpoints.push_back(std::move(endpoint));
@@ -54,7 +55,7 @@ Inventory takeInventory(const XmlElement& root) {
     inventory.constantCount = constants.size();
     if (const auto found = constants.find("frequency"); found != constants.end())
         inventory.frequency = found->second;
-    if (const XmlElement* setting = root.findChild("setting"))
+    if (const XmlElement* setting = settingSection(root))
         inventory.settingCount = setting->childCount();
     return inventory;
 }

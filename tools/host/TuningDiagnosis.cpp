@@ -28,7 +28,7 @@ std::string describe(const Criterion& criterion, const TuningQuery& query) {
 std::string whyNoTuning(const XmlElement& root, const TuningQuery& query) {
     std::vector<const XmlElement*> endpoints;
     for (const XmlElement& child : root.children()) {
-        if (child.name() == "endpoint")
+        if (isEndpoint(child))
             endpoints.push_back(&child);
     }
     if (endpoints.empty())
@@ -42,8 +42,7 @@ std::string whyNoTuning(const XmlElement& root, const TuningQuery& query) {
         if (criterion.of == Criterion::kProfile) {
             for (const XmlElement* endpoint : endpoints) {
                 for (const XmlElement& child : endpoint->children()) {
-                    if (child.name() == "profile" &&
-                        meets(child, criterion, query.*criterion.wanted)) {
+                    if (isProfile(child) && meets(child, criterion, query.*criterion.wanted)) {
                         profile = &child;
                         break;
                     }

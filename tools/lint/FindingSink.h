@@ -23,7 +23,8 @@ class FindingSink {
     }
 
   private:
-    friend std::vector<LintFinding> lintBytes(std::string_view bytes);
+    friend std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes,
+                                                             const LintStop& stop);
     FindingSink(LintCode code, std::vector<LintFinding>& list) : code_(code), list_(list) {}
 
     const LintCode code_;

@@ -9,18 +9,30 @@
 namespace Sonalith::Tool {
 
 std::vector<LintFinding> lintBytes(std::string_view bytes) {
-    const Reading reading = readWithPositions(bytes);
+    return *lintBytes(bytes, [] { return false; });
+}
+
+std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const LintStop& stop) {
+    const std::optional<Reading> read = readWithPositions(bytes, stop);
+    if (!read)
+        return std::nullopt;
+    const Reading& reading = *read;
     if (reading.failure) {
         std::string message = shown(reading.failure->message);
         if (!reading.failure->hint.empty())
             message += "; " + reading.failure->hint;
-        return {{reading.failure->at, LintCode::kParseError, std::move(message), std::nullopt}};
+        return std::vector<LintFinding>{
+            {reading.failure->at, LintCode::kParseError, std::move(message), std::nullopt}};
     }
+    if (stop())
+        return std::nullopt;
     const LintFacts facts(reading);
     std::vector<LintFinding> findings;
     for (const LintCodeInfo& row : lintCodes()) {
         if (!row.check)
             continue;
+        if (stop())
+            return std::nullopt;
         FindingSink sink(row.code, findings);
         row.check(facts, sink);
     }

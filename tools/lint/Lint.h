@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,5 +25,13 @@ struct LintFinding {
 // In document order. A file that does not open gives one parse-error finding,
 // with the reader's message and a hint for the common causes.
 std::vector<LintFinding> lintBytes(std::string_view bytes);
+
+// Asked every few thousand elements while the file is read, then before each
+// check: true when the findings are no longer wanted (a newer text came), so
+// that work on a large file stops early.
+using LintStop = std::function<bool()>;
+
+// The same, or none once stop says true.
+std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const LintStop& stop);
 
 }  // namespace Sonalith::Tool

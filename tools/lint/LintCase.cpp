@@ -6,6 +6,7 @@
 #include <string>
 
 #include "LintChecks.h"
+#include "Sections.h"
 #include "ShownText.h"
 #include "Suggestion.h"
 
@@ -56,7 +57,7 @@ class Spellings {
 void checkCaseMismatch(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
-    const std::vector<std::string_view> blocks = {"tuning-cp", "tuning-vlldp"};
+    const std::vector<std::string_view> blocks(kTuningBlocks.begin(), kTuningBlocks.end());
     for (const XmlElement* profile : facts.host->profiles) {
         for (const XmlElement& child : profile->children()) {
             const std::string_view known = caseVariantOf(child.name(), blocks);

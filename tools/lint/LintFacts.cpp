@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include "HeaderQueries.h"
 #include "ShownText.h"
 #include "SkippedItems.h"
+#include "ValueSource.h"
 
 namespace Sonalith::Tool {
 
@@ -15,12 +17,12 @@ using Vesk::XmlElement;
 
 void addEntries(const XmlElement& profile, const TuningQuery& criteria,
                 std::vector<EntryValue>& entries) {
-    for (const char* blockName : {"tuning-cp", "tuning-vlldp"}) {
+    for (const std::string_view blockName : kTuningBlocks) {
         const XmlElement* block = profile.findChild(blockName);
         if (!block)
             continue;
         for (const XmlElement& entry : block->children()) {
-            if (entry.children().empty()) {
+            if (!givesItems(entry)) {
                 entries.push_back({&entry, nullptr, &criteria});
                 continue;
             }
@@ -55,11 +57,11 @@ HostFacts::HostFacts(const XmlElement& root)
             constantNames.push_back(definition.key);
     }
     for (const XmlElement& child : root.children()) {
-        if (child.name() != "endpoint")
+        if (!isEndpoint(child))
             continue;
         endpoints.push_back(&child);
         for (const XmlElement& profile : child.children()) {
-            if (profile.name() == "profile")
+            if (isProfile(profile))
                 profiles.push_back(&profile);
         }
     }
@@ -68,42 +70,38 @@ HostFacts::HostFacts(const XmlElement& root)
             addEntries(*choice.candidate.profile, *choice.criteria, entries);
     }
     for (const EntryValue& entry : entries) {
-        const auto attributes = entry.element->attributes();
-        if (!attributes.empty() && attributes[0].name() == "preset" &&
-            findConstant(table, attributes[0].value()))
-            takenConstants.emplace(attributes[0].value());
+        const ValueSource source = valueSourceOf(*entry.element);
+        if (source.kind == ValueKind::kConstant && findConstant(table, source.attribute->value()))
+            takenConstants.emplace(source.attribute->value());
     }
 
     const auto received = [&](const XmlAttribute* attribute, const char* what) {
         if (attribute)
             values.push_back({attribute, false, what, false});
     };
-    if (const XmlElement* version = root.findChild("xml_version"))
-        received(version->findAttribute("value"), "the format version");
-    if (!endpoints.empty()) {
-        received(endpoints.front()->findAttribute("brand"), "the brand");
-        received(endpoints.front()->findAttribute("model"), "the model");
-    }
+    received(headerAttribute(root, HeaderValue::kFormatVersion), "the format version");
+    received(headerAttribute(root, HeaderValue::kBrand), "the brand");
+    received(headerAttribute(root, HeaderValue::kModel), "the model");
     for (const XmlElement* endpoint : endpoints) {
         for (const char* name : {"type", "operating_mode", "brand", "model"}) {
             if (const XmlAttribute* value = endpoint->findAttribute(name))
                 values.push_back({value, true, "", name == std::string_view("type")});
         }
         for (const XmlElement& profile : endpoint->children()) {
-            if (profile.name() != "profile")
+            if (!isProfile(profile))
                 continue;
             if (const XmlAttribute* type = profile.findAttribute("type"))
                 values.push_back({type, true, "", true});
         }
     }
     for (const EntryValue& entry : entries) {
-        const auto attributes = entry.element->attributes();
-        if (!attributes.empty() && attributes[0].name() == "value")
-            received(&attributes[0], "the value");
+        const ValueSource source = valueSourceOf(*entry.element);
+        if (source.kind == ValueKind::kText)
+            received(source.attribute, "the value");
     }
-    if (const XmlElement* setting = root.findChild("setting")) {
+    if (const XmlElement* setting = settingSection(root)) {
         for (const XmlElement& child : setting->children())
-            received(child.findAttribute("value"), "the setting");
+            received(settingValueOf(child), "the setting");
     }
     // A constant's value reaches a host when it counts (the last definition
     // of its key) and the frequency line or a selectable profile's preset

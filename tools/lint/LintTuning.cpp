@@ -7,9 +7,11 @@
 #include <map>
 #include <set>
 
+#include "HeaderQueries.h"
 #include "LintChecks.h"
 #include "ShownText.h"
 #include "Suggestion.h"
+#include "ValueSource.h"
 
 namespace Sonalith::Tool {
 
@@ -34,7 +36,7 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
 }
 
 const std::vector<std::string_view> kSections = {"xml_version", "endpoint", "setting", "constant"};
-const std::vector<std::string_view> kBlocks = {"tuning-cp", "tuning-vlldp"};
+const std::vector<std::string_view> kBlocks(kTuningBlocks.begin(), kTuningBlocks.end());
 
 bool isOneOf(std::string_view name, const std::vector<std::string_view>& names) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -77,7 +79,7 @@ void checkUnknownElement(const LintFacts& facts, FindingSink& sink) {
     }
     for (const XmlElement* endpoint : facts.host->endpoints) {
         for (const XmlElement& child : endpoint->children()) {
-            if (child.name() == "profile")
+            if (isProfile(child))
                 continue;
             const auto better = suggestedName(child.name(), {"profile"});
             sink.add(facts.offset(child),
@@ -133,7 +135,7 @@ void checkNoFormatVersion(const LintFacts& facts, FindingSink& sink) {
                  "no <xml_version> in <device_data>: GetFormatVersion writes nothing");
         return;
     }
-    if (version->findAttribute("value"))
+    if (headerAttribute(facts.root, HeaderValue::kFormatVersion))
         return;
     std::string message = "<xml_version> has no value: GetFormatVersion writes nothing";
     if (!version->text().empty())
@@ -218,19 +220,20 @@ void checkEntryWithoutValue(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
     for (const EntryValue& entry : facts.host->entries) {
-        const auto attributes = entry.element->attributes();
-        if (attributes.empty()) {
+        const ValueSource source = valueSourceOf(*entry.element);
+        if (source.kind != ValueKind::kEmpty)
+            continue;
+        if (!source.attribute) {
             sink.add(facts.offset(*entry.element),
                      entry.what() + " has no attribute: the host gets " + quoted(entry.empty()));
             continue;
         }
-        const XmlAttribute& first = attributes[0];
-        if (first.name() == "value" || first.name() == "preset")
-            continue;
-        std::string message = entry.what() + " starts with attribute " + quoted(first.name()) +
+        std::string message = entry.what() + " starts with attribute " +
+                              quoted(source.attribute->name()) +
                               ", not value or preset: the host gets " + quoted(entry.empty());
-        for (const XmlAttribute& later : attributes) {
-            if (later.name() == "value" || later.name() == "preset") {
+        // One that would give the value if it stood first.
+        for (const XmlAttribute& later : entry.element->attributes()) {
+            if (valueKindOf(later) != ValueKind::kEmpty) {
                 message += "; put " + std::string(later.name()) + " first";
                 break;
             }
@@ -254,7 +257,7 @@ std::string skippedConstant(const LintFacts& facts, std::string_view name) {
         if (definition.key != name)
             return where + " is skipped under its name: by its fs_48000 it gives \"frequency\"";
     }
-    const XmlElement* first = facts.root.findChild("constant");
+    const XmlElement* first = constantSection(facts.root);
     for (const XmlElement& section : facts.root.children()) {
         if (&section == first || section.name() != "constant")
             continue;
@@ -272,10 +275,10 @@ void checkMissingConstant(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
     for (const EntryValue& entry : facts.host->entries) {
-        const auto attributes = entry.element->attributes();
-        if (attributes.empty() || attributes[0].name() != "preset")
+        const ValueSource source = valueSourceOf(*entry.element);
+        if (source.kind != ValueKind::kConstant)
             continue;
-        const XmlAttribute& preset = attributes[0];
+        const XmlAttribute& preset = *source.attribute;
         if (findConstant(facts.host->table, preset.value()))
             continue;
         const std::string skipped = skippedConstant(facts, preset.value());
@@ -293,11 +296,11 @@ void checkMissingConstant(const LintFacts& facts, FindingSink& sink) {
 void checkSettingWithoutValue(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
-    const XmlElement* setting = facts.root.findChild("setting");
+    const XmlElement* setting = settingSection(facts.root);
     if (!setting)
         return;
     for (const XmlElement& child : setting->children()) {
-        if (child.findAttribute("value"))
+        if (settingValueOf(child))
             continue;
         std::string message = "setting " + angled(child.name()) + " has no value: the host gets " +
                               quoted(std::string(child.name()) + "=");
@@ -349,7 +352,7 @@ void checkConstantRedefined(const LintFacts& facts, FindingSink& sink) {
 void checkNoFrequency(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host || findConstant(facts.host->table, "frequency"))
         return;
-    if (const XmlElement* constant = facts.root.findChild("constant"))
+    if (const XmlElement* constant = constantSection(facts.root))
         sink.add(facts.offset(*constant),
                  "no child of <constant> has fs_48000 without target or gain: no constant gives "
                  "\"frequency\", so every ParseTuningData gives null");

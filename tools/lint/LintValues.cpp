@@ -5,8 +5,10 @@
 #include <set>
 
 #include "ByteSet.h"
+#include "Bytes.h"
 #include "LintChecks.h"
 #include "ShownText.h"
+#include "ValueSource.h"
 
 namespace Sonalith::Tool {
 
@@ -18,11 +20,6 @@ using Vesk::XmlElement;
 // Space, tab, CR and LF, as the reader skips them.
 bool isSpace(char c) {
     return Vesk::Bytes::kSpace.contains(c);
-}
-
-// The library copies names and values as C strings: they end at a NUL.
-std::string_view upToNul(std::string_view text) {
-    return text.substr(0, text.find('\0'));
 }
 
 // "starts", "ends", "starts and ends", or null when neither end is white
@@ -50,17 +47,17 @@ std::string trimmed(std::string_view value) {
 void checkDuplicateSetting(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
-    const XmlElement* setting = facts.root.findChild("setting");
+    const XmlElement* setting = settingSection(facts.root);
     if (!setting)
         return;
     const auto line = [](const XmlElement& child) {
-        const XmlAttribute* value = child.findAttribute("value");
-        return std::string(upToNul(child.name())) + "=" +
-               std::string(value ? upToNul(value->value()) : std::string_view());
+        const XmlAttribute* value = settingValueOf(child);
+        return std::string(bytes::untilNul(child.name())) + "=" +
+               std::string(value ? bytes::untilNul(value->value()) : std::string_view());
     };
     std::map<std::string_view, const XmlElement*> first;  // by the name the host gets
     for (const XmlElement& child : setting->children()) {
-        const auto [earlier, isFirst] = first.emplace(upToNul(child.name()), &child);
+        const auto [earlier, isFirst] = first.emplace(bytes::untilNul(child.name()), &child);
         if (isFirst)
             continue;
         sink.add(facts.offset(child),
@@ -97,10 +94,10 @@ void checkWhiteSpaceAroundValue(const LintFacts& facts, FindingSink& sink) {
         }
     }
     for (const EntryValue& entry : facts.host->entries) {
-        const auto attributes = entry.element->attributes();
-        if (attributes.empty() || attributes[0].name() != "preset")
+        const ValueSource source = valueSourceOf(*entry.element);
+        if (source.kind != ValueKind::kConstant)
             continue;
-        const XmlAttribute& preset = attributes[0];
+        const XmlAttribute& preset = *source.attribute;
         if (const char* ends = whiteSpaceEnds(preset.value(), true))
             sink.add(facts.offset(preset),
                      "the preset " + quoted(preset.value()) + " of " + entry.what() + " " + ends +
@@ -119,13 +116,14 @@ void checkIgnoredEntryValue(const LintFacts& facts, FindingSink& sink) {
             continue;
         for (const XmlElement& block : choice.candidate.profile->children()) {
             if (&block != choice.candidate.profile->findChild(block.name()) ||
-                (block.name() != "tuning-cp" && block.name() != "tuning-vlldp"))
+                !isTuningBlock(block))
                 continue;
             for (const XmlElement& entry : block.children()) {
-                if (entry.children().empty())
+                if (!givesItems(entry))
                     continue;
+                // One that would give its value were it without children.
                 for (const XmlAttribute& attribute : entry.attributes()) {
-                    if (attribute.name() != "value" && attribute.name() != "preset")
+                    if (valueKindOf(attribute) == ValueKind::kEmpty)
                         continue;
                     sink.add(facts.offset(attribute),
                              "entry " + angled(entry.name()) +

@@ -1,5 +1,6 @@
 #include "Features.h"
 #include "Lint.h"
+#include "ValueSource.h"
 
 namespace Sonalith::Lsp {
 
@@ -54,14 +55,15 @@ std::vector<Edit> rename(const ElementSpan& span, const std::string& name) {
     return edits;
 }
 
-// Moves the first value or preset attribute to the front of the start tag.
+// Moves the first attribute that gives a value when first (value or preset) to
+// the front of the start tag.
 std::optional<std::vector<Edit>> moveFirst(const Analysis& analysis, const ElementSpan& span) {
     const auto attributes = span.element->attributes();
     if (attributes.empty())
         return std::nullopt;
     const AttributeSpan* first = analysis.map().span(attributes[0]);
     for (const XmlAttribute& attribute : attributes) {
-        if (attribute.name() != "value" && attribute.name() != "preset")
+        if (valueKindOf(attribute) == ValueKind::kEmpty)
             continue;
         const AttributeSpan* moved = analysis.map().span(attribute);
         if (!first || !moved)

@@ -2,6 +2,8 @@
 
 #include "Features.h"
 #include "Roles.h"
+#include "Sections.h"
+#include "ValueSource.h"
 
 namespace Sonalith::Lsp {
 
@@ -31,8 +33,10 @@ Json constantNames(const Analysis& analysis) {
 }
 
 Json blockNames() {
-    return {item("tuning-cp", kModule, "tuning block"),
-            item("tuning-vlldp", kModule, "tuning block")};
+    Json items = Json::array();
+    for (const std::string_view name : kTuningBlocks)
+        items.push_back(item(std::string(name), kModule, "tuning block"));
+    return items;
 }
 
 // The attributes a host reads of this element that it does not have yet.
@@ -55,7 +59,7 @@ Json completionIn(const Analysis& analysis, std::size_t offset) {
         if (attribute) {
             const AttributeSpan* a = analysis.map().span(*attribute);
             const bool inValue = offset >= a->valueBegin && offset <= a->valueEnd;
-            if (inValue && attribute->name() == "preset")
+            if (inValue && valueKindOf(*attribute) == ValueKind::kConstant)
                 return constantNames(analysis);
             if (inValue)
                 return Json::array();

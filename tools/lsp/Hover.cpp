@@ -3,6 +3,7 @@
 #include "Roles.h"
 #include "ShownText.h"
 #include "TuningOptions.h"
+#include "ValueSource.h"
 
 namespace Sonalith::Lsp {
 
@@ -95,7 +96,7 @@ std::string settingText(const Analysis& analysis, const XmlElement& setting) {
     const Tool::HostView& view = analysis.hostView();
     if (!view.settings)
         return "ParseSettings gives null: the root is not <device_data>";
-    const std::size_t index = indexIn(*analysis.root()->findChild("setting"), setting);
+    const std::size_t index = indexIn(*settingSection(*analysis.root()), setting);
     if (index >= view.settings->size())
         return std::string();
     const Tool::HostEntry& entry = (*view.settings)[index];
@@ -147,7 +148,7 @@ Json hover(const Analysis& analysis, std::size_t offset) {
     std::pair<std::size_t, std::size_t> range{span->lt, span->tagEnd};
     const XmlAttribute* attribute =
         offset < span->tagEnd ? analysis.map().attributeAt(*span->element, offset) : nullptr;
-    if (attribute && attribute->name() == "preset") {
+    if (attribute && valueKindOf(*attribute) == ValueKind::kConstant) {
         const AttributeSpan* a = analysis.map().span(*attribute);
         text = presetText(analysis, *attribute);
         range = {a->valueBegin, a->valueEnd};

@@ -1,5 +1,6 @@
 #include "Features.h"
 #include "Roles.h"
+#include "ValueSource.h"
 
 namespace Sonalith::Lsp {
 
@@ -14,7 +15,7 @@ const XmlAttribute* presetAt(const Analysis& analysis, std::size_t offset) {
     if (!span || offset >= span->tagEnd)
         return nullptr;
     const XmlAttribute* attribute = analysis.map().attributeAt(*span->element, offset);
-    if (!attribute || attribute->name() != "preset")
+    if (!attribute || valueKindOf(*attribute) != ValueKind::kConstant)
         return nullptr;
     const AttributeSpan* a = analysis.map().span(*attribute);
     return offset >= a->valueBegin && offset <= a->valueEnd ? attribute : nullptr;
@@ -37,7 +38,7 @@ std::optional<std::string> keyAt(const Analysis& analysis, std::size_t offset) {
 void collectPresets(const Analysis& analysis, const XmlElement& element, const std::string& key,
                     Json& locations) {
     for (const XmlAttribute& attribute : element.attributes()) {
-        if (attribute.name() == "preset" && attribute.value() == key) {
+        if (valueKindOf(attribute) == ValueKind::kConstant && attribute.value() == key) {
             const AttributeSpan* a = analysis.map().span(attribute);
             if (a)
                 locations.push_back(analysis.location(a->valueBegin, a->valueEnd));
@@ -78,7 +79,7 @@ Json references(const Analysis& analysis, std::size_t offset, bool withDeclarati
         }
     }
     for (const XmlElement& child : analysis.root()->children()) {
-        if (child.name() == "endpoint")
+        if (isEndpoint(child))
             collectPresets(analysis, child, *key, locations);
     }
     return locations;

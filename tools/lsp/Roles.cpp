@@ -1,5 +1,7 @@
 #include "Roles.h"
 
+#include "Sections.h"
+
 namespace Sonalith::Lsp {
 
 using Vesk::XmlElement;
@@ -31,23 +33,22 @@ Role roleOf(const Analysis& analysis, const ElementSpan& span) {
     const std::size_t depth = chain.size() - 1;  // the root's children are at 1
     if (!root || chain.back() != root)
         return role;
-    const auto named = [](const XmlElement* e, const char* name) { return e && e->name() == name; };
-    if (depth == 2 && up(1) == root->findChild("setting")) {
+    if (depth == 2 && up(1) == settingSection(*root)) {
         role.kind = Role::kSetting;
         return role;
     }
-    if (depth == 2 && up(1) == root->findChild("constant")) {
+    if (depth == 2 && up(1) == constantSection(*root)) {
         role.kind = Role::kConstant;
         return role;
     }
-    if (depth < 1 || !named(chain[depth - 1], "endpoint"))
+    if (depth < 1 || !isEndpoint(*chain[depth - 1]))
         return role;
     role.endpoint = chain[depth - 1];
     if (depth == 1) {
         role.kind = Role::kEndpoint;
         return role;
     }
-    if (!named(chain[depth - 2], "profile"))
+    if (!isProfile(*chain[depth - 2]))
         return role;
     role.profile = chain[depth - 2];
     if (depth == 2) {
@@ -55,7 +56,7 @@ Role roleOf(const Analysis& analysis, const ElementSpan& span) {
         return role;
     }
     const XmlElement* block = chain[depth - 3];
-    if (!named(block, "tuning-cp") && !named(block, "tuning-vlldp"))
+    if (!isTuningBlock(*block))
         return role;
     role.block = block;
     if (depth == 3) {

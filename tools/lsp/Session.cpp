@@ -167,12 +167,14 @@ class BackgroundDiagnoser : public Diagnoser {
             }
             Json params;
             try {
-                // lint cannot be stopped halfway; what follows it can, when a
-                // newer version came meanwhile.
-                const auto findings = std::make_shared<const std::vector<Tool::LintFinding>>(
-                    Tool::lintBytes(*job.text));
-                if (stale(uri, job.serial))
+                // Dropped as soon as a newer version comes: lint stops
+                // while it reads or between its checks, and what follows it
+                // is not done.
+                auto found = Tool::lintBytes(*job.text, [&] { return stale(uri, job.serial); });
+                if (!found || stale(uri, job.serial))
                     continue;
+                const auto findings =
+                    std::make_shared<const std::vector<Tool::LintFinding>>(std::move(*found));
                 results_.keep(uri, job.text, findings);
                 const Analysis analysis(uri, std::move(job.text), job.encoding);
                 params = diagnostics(analysis, *findings, job.version);

@@ -1,4 +1,5 @@
 #include "Features.h"
+#include "Sections.h"
 #include "ShownText.h"
 
 namespace Sonalith::Lsp {
@@ -59,7 +60,7 @@ Json endpointSymbol(const Analysis& analysis, const XmlElement& endpoint) {
     Json item = symbol(analysis, endpoint, "endpoint " + label, std::string(), kClass);
     Json profiles = Json::array();
     for (const XmlElement& profile : endpoint.children()) {
-        if (profile.name() != "profile")
+        if (!isProfile(profile))
             continue;
         Json p = symbol(analysis, profile, "profile " + attributeOr(profile, "type", "-"),
                         std::string(), kMethod);

@@ -22,13 +22,21 @@ using Vesk::XmlElement;
 // attributes by their number in document order while the reader reads, and
 // attach to the final tree only after reading is done (attach), by walking it
 // in that same order.
+// Thrown by the notes through the reader, which frees what it built, when the
+// reading is no longer wanted.
+struct Stopped {};
+
 class Notes : public Vesk::ReadObserver {
   public:
-    Notes(std::string_view bytes, Reading& reading) : base_(bytes.data()), reading_(reading) {}
+    Notes(std::string_view bytes, Reading& reading, const std::function<bool()>* stop)
+        : base_(bytes.data()), reading_(reading), stop_(stop) {}
 
     void element(const XmlElement& element, const char* lt, const char* tagEnd, const char* text,
                  bool hasContent) override {
         const std::size_t number = elements_.size();
+        // Asked seldom: the caller's test may take a lock.
+        if (stop_ && number % kStopEvery == kStopEvery - 1 && (*stop_)())
+            throw Stopped();
         elements_.push_back({at(lt), text ? at(text) : ElementPlace::kNoText});
         for (DroppedName& name : pending_) {
             reading_.dropped.push_back(name);
@@ -162,6 +170,8 @@ class Notes : public Vesk::ReadObserver {
 
     const char* const base_;
     Reading& reading_;
+    const std::function<bool()>* stop_;
+    static constexpr std::size_t kStopEvery = 4096;
     std::vector<ElementNote> elements_;    // by number
     std::vector<std::size_t> attributes_;  // their names, in document order
     std::vector<DroppedName> pending_;     // of the start tag being read
@@ -196,10 +206,12 @@ std::size_t Reading::offset(const XmlAttribute& attribute) const {
     return placeAt(attributes, &attribute, &AttributePlace::attribute).name;
 }
 
-Reading readWithPositions(std::string_view bytes) {
+namespace {
+
+Reading read(std::string_view bytes, const std::function<bool()>* stop) {
     Reading reading;
     reading.bytes = bytes;
-    Notes notes(bytes, reading);
+    Notes notes(bytes, reading, stop);
     std::optional<Vesk::Parser> parser;
     const auto position = [&]() -> std::optional<std::size_t> {
         if (!parser)
@@ -223,6 +235,21 @@ Reading readWithPositions(std::string_view bytes) {
         reading.failure->hint = parseHint(reading);
     }
     return reading;
+}
+
+}  // namespace
+
+Reading readWithPositions(std::string_view bytes) {
+    return read(bytes, nullptr);
+}
+
+std::optional<Reading> readWithPositions(std::string_view bytes,
+                                         const std::function<bool()>& stop) {
+    try {
+        return read(bytes, &stop);
+    } catch (const Stopped&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace Sonalith::Tool

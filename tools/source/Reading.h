@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -95,5 +96,8 @@ struct Reading {
 // Reads bytes as OpenTuningFile does, taking the notes above. bytes must
 // outlive the result.
 Reading readWithPositions(std::string_view bytes);
+
+// The same, asking stop every few thousand elements; none once it says true.
+std::optional<Reading> readWithPositions(std::string_view bytes, const std::function<bool()>& stop);
 
 }  // namespace Sonalith::Tool
