@@ -251,6 +251,16 @@ TEST(LspFeatures, CompletionWhileATagIsTyped) {
     EXPECT_EQ((*diagnostics)[0]["code"], "parse-error") << "the text does not open as it stands";
 }
 
+// The code actions offered for the first byte of needle in text.
+Json codeActionsOn(Session& session, const std::string& text, const std::string& needle) {
+    const std::size_t begin = offsetOf(text, needle);
+    const Json range{{"start", positionAt(text, begin)}, {"end", positionAt(text, begin + 1)}};
+    return session.client.request("textDocument/codeAction",
+                                  {{"textDocument", {{"uri", kUri}}},
+                                   {"range", range},
+                                   {"context", {{"diagnostics", Json::array()}}}});
+}
+
 // The text after a code action's edits, applied last first.
 std::string applied(std::string text, const Json& action) {
     std::vector<std::pair<std::size_t, std::pair<std::size_t, std::string>>> edits;
@@ -298,13 +308,7 @@ TEST(LspFeatures, CodeActionRows) {
     Session session(kFixture);
     for (const ActionRow& row : rows) {
         SCOPED_TRACE(row.name);
-        const std::size_t begin = offsetOf(kFixture, row.needle);
-        const Json range{{"start", positionAt(kFixture, begin)},
-                         {"end", positionAt(kFixture, begin + 1)}};
-        const Json reply = session.client.request("textDocument/codeAction",
-                                                  {{"textDocument", {{"uri", kUri}}},
-                                                   {"range", range},
-                                                   {"context", {{"diagnostics", Json::array()}}}});
+        const Json reply = codeActionsOn(session, kFixture, row.needle);
         ASSERT_TRUE(reply.contains("result")) << reply.dump();
         ASSERT_EQ(reply["result"].size(), 1u) << reply.dump();
         const Json& action = reply["result"][0];
@@ -326,12 +330,7 @@ TEST(LspFeatures, CodeActionRenamesABlockOfAnotherCase) {
 </device_data>
 )";
     Session session(text);
-    const std::size_t begin = offsetOf(text, "<tuning-VLLDP>");
-    const Json reply = session.client.request(
-        "textDocument/codeAction",
-        {{"textDocument", {{"uri", kUri}}},
-         {"range", {{"start", positionAt(text, begin)}, {"end", positionAt(text, begin + 1)}}},
-         {"context", {{"diagnostics", Json::array()}}}});
+    const Json reply = codeActionsOn(session, text, "<tuning-VLLDP>");
     ASSERT_TRUE(reply.contains("result")) << reply.dump();
     ASSERT_EQ(reply["result"].size(), 1u) << reply.dump();
     EXPECT_EQ(reply["result"][0]["title"], "Rename to tuning-vlldp");
