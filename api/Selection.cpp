@@ -54,6 +54,15 @@ bool meets(const Vesk::XmlElement& element, const Criterion& criterion, std::str
                          bytes::equal(attribute->value(), wanted));
 }
 
+std::vector<std::string_view> criterionAttributes(Criterion::Of of) {
+    std::vector<std::string_view> names;
+    for (const Criterion& criterion : kCriteria) {
+        if (criterion.of == of)
+            names.push_back(criterion.attribute);
+    }
+    return names;
+}
+
 bool isDeviceData(const Vesk::XmlElement& root) {
     return root.name() == "device_data";
 }

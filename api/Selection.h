@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "Sections.h"
 #include "XmlElement.h"
@@ -48,6 +49,10 @@ inline const std::array<Criterion, 5> kCriteria = {{
     {Criterion::kEndpoint, "model", &TuningCriteria::model, true},
     {Criterion::kProfile, "type", &TuningCriteria::profileType, false},
 }};
+
+// The attributes that kCriteria compare on an endpoint (of == kEndpoint) or on
+// a profile, in its order.
+std::vector<std::string_view> criterionAttributes(Criterion::Of of);
 
 // element meets criterion for the value wanted.
 bool meets(const Vesk::XmlElement& element, const Criterion& criterion, std::string_view wanted);

@@ -7,6 +7,7 @@
 
 #include "LintChecks.h"
 #include "Sections.h"
+#include "Selection.h"
 #include "ShownText.h"
 #include "Suggestion.h"
 
@@ -70,7 +71,7 @@ void checkCaseMismatch(const LintFacts& facts, FindingSink& sink) {
                          known);
         }
     }
-    for (const char* name : {"type", "operating_mode", "brand", "model"}) {
+    for (const std::string_view name : criterionAttributes(Criterion::kEndpoint)) {
         Spellings spellings(facts, sink, "endpoint");
         for (const XmlElement* endpoint : facts.host->endpoints) {
             if (const XmlAttribute* attribute = endpoint->findAttribute(name))

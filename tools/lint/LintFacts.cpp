@@ -4,6 +4,7 @@
 #include <map>
 
 #include "HeaderQueries.h"
+#include "Selection.h"
 #include "ShownText.h"
 #include "SkippedItems.h"
 #include "ValueSource.h"
@@ -83,9 +84,9 @@ HostFacts::HostFacts(const XmlElement& root)
     received(headerAttribute(root, HeaderValue::kBrand), "the brand");
     received(headerAttribute(root, HeaderValue::kModel), "the model");
     for (const XmlElement* endpoint : endpoints) {
-        for (const char* name : {"type", "operating_mode", "brand", "model"}) {
+        for (const std::string_view name : criterionAttributes(Criterion::kEndpoint)) {
             if (const XmlAttribute* value = endpoint->findAttribute(name))
-                values.push_back({value, true, "", name == std::string_view("type")});
+                values.push_back({value, true, "", name == "type"});
         }
         for (const XmlElement& profile : endpoint->children()) {
             if (!isProfile(profile))

@@ -9,6 +9,7 @@
 
 #include "HeaderQueries.h"
 #include "LintChecks.h"
+#include "Selection.h"
 #include "ShownText.h"
 #include "Suggestion.h"
 #include "ValueSource.h"
@@ -171,7 +172,7 @@ void checkEndpointMissingAttribute(const LintFacts& facts, FindingSink& sink) {
         return;
     for (const XmlElement* endpoint : facts.host->endpoints) {
         std::vector<std::string> missing;
-        for (const char* name : {"type", "operating_mode", "brand", "model"}) {
+        for (const std::string_view name : criterionAttributes(Criterion::kEndpoint)) {
             if (!endpoint->findAttribute(name))
                 missing.emplace_back(name);
         }

@@ -3,6 +3,7 @@
 #include "Features.h"
 #include "Roles.h"
 #include "Sections.h"
+#include "Selection.h"
 #include "ValueSource.h"
 
 namespace Sonalith::Lsp {
@@ -40,11 +41,11 @@ Json blockNames() {
 }
 
 // The attributes a host reads of this element that it does not have yet.
-Json attributeNames(const XmlElement& element, std::initializer_list<const char*> names) {
+Json attributeNames(const XmlElement& element, Criterion::Of of) {
     Json items = Json::array();
-    for (const char* name : names) {
+    for (const std::string_view name : criterionAttributes(of)) {
         if (!element.findAttribute(name))
-            items.push_back(item(name, kProperty, "attribute"));
+            items.push_back(item(std::string(name), kProperty, "attribute"));
     }
     return items;
 }
@@ -69,9 +70,9 @@ Json completionIn(const Analysis& analysis, std::size_t offset) {
                        ? blockNames()
                        : Json::array();
         if (role.kind == Role::kEndpoint)
-            return attributeNames(*span->element, {"type", "operating_mode", "brand", "model"});
+            return attributeNames(*span->element, Criterion::kEndpoint);
         if (role.kind == Role::kProfile)
-            return attributeNames(*span->element, {"type"});
+            return attributeNames(*span->element, Criterion::kProfile);
         return Json::array();
     }
     if (role.kind == Role::kProfile && offset <= span->closeLt)
