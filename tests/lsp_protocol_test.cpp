@@ -242,13 +242,17 @@ TEST(LspProtocol, AnswersInOrderAndHonoursCancellation) {
     for (int id = 100; id < 120; ++id)
         burst += hover(id);
     burst += framed(R"({"jsonrpc":"2.0","method":"$/cancelRequest","params":{"id":109}})");
+    // A pipe delivers a write of up to 4096 bytes whole, so the server reads
+    // the cancellation together with the request it names.
+    ASSERT_LE(burst.size(), 4096u);
     client.sendRaw(burst);
     for (int id = 100; id < 120; ++id) {
         const std::optional<Json> reply = client.answer();
         ASSERT_TRUE(reply);
         EXPECT_EQ((*reply)["id"], id);
         if (id == 109)
-            EXPECT_EQ((*reply)["error"]["code"], -32800) << reply->dump();
+            EXPECT_EQ(reply->value("error", Json::object()).value("code", 0), -32800)
+                << reply->dump();
         else
             EXPECT_TRUE(reply->contains("result")) << reply->dump();
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -236,6 +237,10 @@ void readInput(int in, Input& input) {
         if (n <= 0)
             break;
         frames.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+        // Every cancellation of what this read brought is noted before any of
+        // its requests reaches the server, so that a request cancelled in the
+        // same write is never answered, however fast the server takes them.
+        std::vector<std::string> bodies;
         while (std::optional<std::string> body = frames.next()) {
             if (body->find("$/cancelRequest") != std::string::npos) {
                 const Json message = Json::parse(*body, nullptr, false);
@@ -244,8 +249,10 @@ void readInput(int in, Input& input) {
                     message["params"].contains("id"))
                     input.cancellations.add(message["params"]["id"]);
             }
-            inbox.put(std::move(*body));
+            bodies.push_back(std::move(*body));
         }
+        for (std::string& body : bodies)
+            inbox.put(std::move(body));
         if (frames.error()) {
             inbox.close(frames.error()->message);
             return;
