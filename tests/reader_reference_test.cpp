@@ -264,3 +264,74 @@ TEST(ReferenceReader, GeneratedTreesWholeAndCut) {
 }
 
 }  // namespace
+
+// Runs of elements as tuning files spell them, which the reader takes in one
+// go, among spellings that differ from them by one byte or one length: at a
+// name or value of 16 and 17 bytes, at a start tag of about 56, with tabs or
+// single quotes, a colon, text, or white space running to the next block.
+TEST(ReferenceReader, PlainStartTagsAndTheirNearMisses) {
+    const std::string n16(16, 'n'), n17(17, 'n'), v16(16, 'v'), v17(17, 'v');
+    const std::string kSpellings[] = {
+        "<g5 value=\"3\"/>",
+        "<g5/>",
+        "<g5 a=\"1\" b=\"2\"/>",
+        "<g5 a=\"1\"b=\"2\"/>",
+        "<e value=\"\"/>",
+        "<" + n16 + " " + n16 + "=\"" + v16 + "\"/>",
+        "<" + n17 + " a=\"1\"/>",
+        "<e " + n17 + "=\"1\"/>",
+        "<e a=\"" + v17 + "\"/>",
+        "<e a=\"" + v16 + "\" b=\"" + v16 + "\" c=\"" + v16 + "\"/>",
+        "<e a=\"" + v16 + "\" b=\"" + v16 + "\" c=\"1\"/>",
+        "<e a=\"1\" b=\"2\" c=\"3\" d=\"4\" e=\"5\" f=\"6\" g=\"7\" h=\"8\" i=\"9\"/>",
+        "<e a=\"1\"" + std::string(50, ' ') + "/>",
+        "<p:e a=\"1\"/>",
+        "<:e a=\"1\"/>",
+        "<p:a=\"1\"/>",
+        "<e p:a=\"1\"/>",
+        "<e a='1'/>",
+        "<e\ta=\"1\"/>",
+        "<e a=\"1\"\r\n/>",
+        "<e a =\"1\"/>",
+        "<e a= \"1\"/>",
+        "<e a==\"1\"/>",
+        "<e a=1/>",
+        "<e =\"1\"/>",
+        "<e a/>",
+        "<e a=\"1\" b/>",
+        "<e a=\"x>y\"/>",
+        "<e a=\"x<y\"/>",
+        "<e a=\"1\" />",
+        "<e a=\"1\"/ >",
+        "<e a=\"1\"/x>",
+        "<e a=\"1\">",
+        "<e a=\"1\"> text <i/>",
+        "<e a=\"1\">" + std::string(60, ' ') + "<i/>",
+        "<e a=\"1\">\n  <i/>",
+        "</e>",
+        "</e >",
+        "</x>",
+        "<!-- c -->",
+        "\n",
+        "\n  ",
+        std::string(58, ' '),
+        "junk",
+    };
+    std::mt19937 random(56);
+    const auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    for (int i = 0; i < 3000; ++i) {
+        std::string document = std::string(pick(64), ' ') + "<root>";
+        for (std::size_t k = 4 + pick(40); k > 0; --k) {
+            document += kSpellings[pick(std::size(kSpellings))];
+            if (pick(2))
+                document += "\n";
+        }
+        document += "</root>";
+        ASSERT_EQ(difference(document), "") << "document " << i << ": [" << document << "]";
+        const std::size_t cut = pick(document.size() + 1);
+        ASSERT_EQ(difference(document.substr(0, cut)), "")
+            << "document " << i << " cut at " << cut << ": [" << document << "]";
+    }
+}

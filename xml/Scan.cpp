@@ -25,6 +25,13 @@ void StructureIndex::refill(const char* p) {
         m.space &= ~past;
         ++blocks;
     }
+    for (std::size_t i = 0; i != blocks; ++i) {
+        rows_[kRowTagNameEnd][i] = masks_[i].tagNameEnd;
+        rows_[kRowAttributeNameEnd][i] = masks_[i].attributeNameEnd;
+        rows_[kRowLt][i] = masks_[i].lt;
+        rows_[kRowDoubleQuote][i] = masks_[i].doubleQuote;
+        rows_[kRowSpace][i] = masks_[i].space;
+    }
     windowStart_ = start;
     windowEnd_ = start + blocks * 64;
 }

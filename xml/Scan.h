@@ -88,6 +88,37 @@ class StructureIndex {
         }
     }
 
+    // The masks of the bytes from p on, bit i for byte p[i], for a reader
+    // that takes in a whole short construct at once: bits 0 to kSpanBits - 1
+    // hold, the bits above them do not. The document holds at least
+    // kSpanReach bytes from p.
+    static constexpr std::size_t kSpanBits = 57;
+    static constexpr std::size_t kSpanReach = 80;
+    struct Span {
+        std::uint64_t tagNameEnd;
+        std::uint64_t attributeNameEnd;
+        std::uint64_t lt;
+        std::uint64_t doubleQuote;
+        std::uint64_t space;
+    };
+    VESK_INLINE Span span(Cursor& cursor, const char* p) {
+        if (p < windowStart_ || p + 64 > windowEnd_) {
+            refill(p);
+            // The masks the cursor pointed at now describe other blocks.
+            enter(cursor, p);
+        }
+        // Each kind's masks lie in a row, so the bits from any byte on are one
+        // unaligned load away.
+        const auto bit = static_cast<std::size_t>(p - windowStart_);
+        const auto at = [this, bit](std::size_t row) {
+            std::uint64_t word;
+            std::memcpy(&word, reinterpret_cast<const char*>(rows_[row]) + bit / 8, sizeof word);
+            return word >> (bit % 8);
+        };
+        return {at(kRowTagNameEnd), at(kRowAttributeNameEnd), at(kRowLt), at(kRowDoubleQuote),
+                at(kRowSpace)};
+    }
+
   private:
     template <Stop kStop>
     VESK_INLINE static std::uint64_t select(const BlockMasks& block) {
@@ -126,6 +157,10 @@ class StructureIndex {
     const char* windowStart_ = begin_;  // the classified blocks: [windowStart_, windowEnd_)
     const char* windowEnd_ = begin_;
     BlockMasks masks_[kBlocks];
+    // The same masks of span's kinds, a row for each kind, with a word to spare
+    // for the last load of a row.
+    enum { kRowTagNameEnd, kRowAttributeNameEnd, kRowLt, kRowDoubleQuote, kRowSpace, kRows };
+    std::uint64_t rows_[kRows][kBlocks + 1] = {};
 };
 
 // The first occurrence of byte in [p, end), or end: for the reader's rare scans.

@@ -207,9 +207,11 @@ class TreeBuilder {
     // Parser::skipTo('<') followed by Parser::expect('<'): the position after it.
     VESK_INLINE const char* passNext(Hot& h, const char* p) {
         if (p != h.end) {
-            // Elements often follow one another with nothing between.
+            // Elements often follow one another with nothing or a line break between.
             if (*p == '<')
                 return p + 1;
+            if (p + 1 != h.end && p[1] == '<')
+                return p + 2;
             p = index_.template find<Stop::kLt>(h.index, h.end, p);
         }
         if (p == h.end)
@@ -278,6 +280,17 @@ class TreeBuilder {
         out[n] = '\0';
     }
 
+    // copy for a run of at most 16 bytes with 16 bytes of document from it.
+    VESK_INLINE static void copyShort(char* out, const char* from, std::size_t n) {
+#ifdef VESK_SSE2
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+#else
+        std::memcpy(out, from, n);
+#endif
+        out[n] = '\0';
+    }
+
     // True when the n bytes at a, in the document, and at copy, a copy in the
     // tree, are equal. The tree holds 16 bytes from any copy in it: the copy's
     // NUL and what follows, and the slack past the cursor.
@@ -326,7 +339,10 @@ class TreeBuilder {
             if (p == h.end || *p != '/') {
                 if (stack_.size() >= XmlElement::kMaxDepth)
                     failTooDeep(p);
-                const StartTag child = readStartTag(h, p);
+                StartTag child;
+                bool passed = false;  // p stands after the '<' that follows the element
+                if (kObserved || !(passed = readPlainStartTag(h, p, child)))
+                    child = readStartTag(h, p);
                 Frame& parent = stack_.back();
                 // The first child follows its parent; later ones are linked.
                 if (parent.lastChild != kNone) {
@@ -342,6 +358,8 @@ class TreeBuilder {
                     push(child);
                     continue;
                 }
+                if (passed)
+                    continue;
             } else {
                 const Frame& frame = stack_.back();
                 XmlElement& element = elementAt(frame.element);
@@ -377,6 +395,102 @@ class TreeBuilder {
             // Whatever stands between an element's end and the next '<' is skipped.
             p = passSkipped(h, p);
         }
+    }
+
+    // The start tag as most elements of a tuning file spell it, read from
+    // the index's masks of the 64 bytes at p in one go: a name without a
+    // colon, attributes name="value" with white space before each, '/>' or
+    // '>' and white space up to the next '<'. readStartTag gives the same
+    // element for these bytes; anything else (and a tag near the document's
+    // end) is left to it: the answer is false and the tree as it was. When
+    // true, p stands after the next '<': of the first child or close tag of
+    // an open element, or of what follows an empty one.
+    VESK_INLINE bool readPlainStartTag(Hot& h, const char*& at, StartTag& result) {
+        // Bits at or past kReach stand for bytes this reading does not take; a
+        // search that finds none stops there.
+        constexpr std::size_t kReach = StructureIndex::kSpanBits - 1;
+        constexpr std::uint64_t kStop = std::uint64_t(1) << kReach;
+        const char* const p = at;
+        if (static_cast<std::size_t>(h.end - p) < StructureIndex::kSpanReach ||
+            !Bytes::kNameStart.contains(*p))
+            return false;
+        const StructureIndex::Span span = index_.span(h.index, p);
+        const auto from = [](std::uint64_t mask, std::size_t i) {
+            return lowestBit((mask | kStop) & (~std::uint64_t(0) << i));
+        };
+        const std::size_t tagLength = from(span.tagNameEnd, 0);
+        if (tagLength > 16 || p[tagLength] == ':')
+            return false;
+
+        // Room for the record and the copies: a tag of 56 bytes gives at
+        // most 16 + 57 + 13 * 3 bytes of tree.
+        TreeBuffer::reserve(tree_, h.out, 128, p);
+        char* const record = h.out.cursor;
+        char* out = record + sizeof(XmlElement);
+        copyShort(out, p, tagLength);
+        out += tagLength + 1;
+
+        std::uint32_t count = 0;
+        const std::uint64_t notSpace = ~span.space;
+        std::size_t i = tagLength;
+        for (;;) {
+            if (Bytes::kSpace.contains(p[i])) {
+                i = from(notSpace, i);
+                if (i >= kReach)
+                    return false;
+            }
+            if (p[i] == '/' || p[i] == '>')
+                break;
+            const std::size_t nameEnd = from(span.attributeNameEnd, i);
+            const std::size_t nameLength = nameEnd - i;
+            if (nameLength - 1 >= 16 || nameEnd >= kReach || p[nameEnd] != '=' ||
+                p[nameEnd + 1] != '"')
+                return false;
+            const std::size_t value = nameEnd + 2;
+            const std::size_t quote = from(span.doubleQuote, value);
+            const std::size_t valueLength = quote - value;
+            if (quote >= kReach - 1 || valueLength > 16)
+                return false;
+            auto* attribute = new (out) XmlAttribute;
+            attribute->nameLength_.set(length32(nameLength));
+            attribute->valueLength_.set(length32(valueLength));
+            out += sizeof(XmlAttribute);
+            copyShort(out, p + i, nameLength);
+            out += nameLength + 1;
+            copyShort(out, p + value, valueLength);
+            out += valueLength + 1;
+            ++count;
+            i = quote + 1;
+        }
+
+        bool open;
+        const char* next;  // after the '<' that follows
+        if (p[i] == '/') {
+            if (p[i + 1] != '>')
+                return false;
+            open = false;
+            const std::size_t lt = from(span.lt, i + 2);
+            next = lt < kReach ? p + lt + 1 : nullptr;
+        } else {
+            open = true;
+            const std::size_t lt = from(notSpace, i + 1);
+            if (p[lt] != '<')
+                return false;
+            next = p + lt + 1;
+        }
+
+        auto* element = new (record) XmlElement;
+        element->next_.set(0);
+        element->childCount_.set(0);
+        element->tagLength_.set(length32(tagLength));
+        element->nameOffset_.set(0);
+        element->attributeCount_.set(count);
+        element->textLength_.set(0);
+        h.out.cursor = out;
+        const auto offset = static_cast<std::size_t>(record - tree_.base());
+        result = {offset, offset + sizeof(XmlElement), tagLength, open};
+        at = next ? next : passNext(h, p + i + 2);
+        return true;
     }
 
     // Reads a start tag from just after its '<', and the text after it, and
