@@ -88,13 +88,12 @@ class StructureIndex {
         }
     }
 
-    // The masks of the bytes from p on, bit i for byte p[i], for a reader
-    // that takes in a whole short construct at once: bits 0 to kSpanBits - 1
-    // hold, the bits above them do not. The document holds at least
-    // kSpanReach bytes from p.
-    static constexpr std::size_t kSpanBits = 57;
+    // The masks of the 64 bytes from base, a byte at most 7 before p, bit i
+    // for byte base[i], for a reader that takes in a whole short construct at
+    // once. The document holds at least kSpanReach bytes from p.
     static constexpr std::size_t kSpanReach = 80;
     struct Span {
+        const char* base;
         std::uint64_t tagNameEnd;
         std::uint64_t attributeNameEnd;
         std::uint64_t lt;
@@ -107,16 +106,16 @@ class StructureIndex {
             // The masks the cursor pointed at now describe other blocks.
             enter(cursor, p);
         }
-        // Each kind's masks lie in a row, so the bits from any byte on are one
-        // unaligned load away.
-        const auto bit = static_cast<std::size_t>(p - windowStart_);
-        const auto at = [this, bit](std::size_t row) {
+        // Each kind's masks lie in a row, so the masks of any 8 bytes on are
+        // one unaligned load away.
+        const auto byte = static_cast<std::size_t>(p - windowStart_) / 8;
+        const auto at = [this, byte](std::size_t row) {
             std::uint64_t word;
-            std::memcpy(&word, reinterpret_cast<const char*>(rows_[row]) + bit / 8, sizeof word);
-            return word >> (bit % 8);
+            std::memcpy(&word, reinterpret_cast<const char*>(rows_[row]) + byte, sizeof word);
+            return word;
         };
-        return {at(kRowTagNameEnd), at(kRowAttributeNameEnd), at(kRowLt), at(kRowDoubleQuote),
-                at(kRowSpace)};
+        return {windowStart_ + byte * 8, at(kRowTagNameEnd), at(kRowAttributeNameEnd), at(kRowLt),
+                at(kRowDoubleQuote),     at(kRowSpace)};
     }
 
   private:

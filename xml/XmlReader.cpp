@@ -96,7 +96,7 @@ class TreeBuilder {
         std::size_t lastChild;  // kNone before the first child
         std::size_t tag;        // the tree's copy of the start tag's name, by offset
         std::size_t tagLength;
-        std::uint32_t childCount;  // value-initialised to 0 by emplace_back()
+        std::uint32_t childCount;
     };
 
     // What a start tag leaves for the content that follows.
@@ -311,14 +311,14 @@ class TreeBuilder {
         return std::memcmp(a, b, n) == 0;
     }
 
-    // Field by field: a frame built aside and copied in whole stalls on the
-    // store-to-load forwarding of its parts.
-    VESK_INLINE void push(const StartTag& element) {
-        Frame& frame = stack_.emplace_back();
+    static Frame frameOf(const StartTag& element) {
+        Frame frame;
         frame.element = element.element;
         frame.lastChild = kNone;
         frame.tag = element.tag;
         frame.tagLength = element.tagLength;
+        frame.childCount = 0;
+        return frame;
     }
 
     VESK_INLINE XmlElement& elementAt(std::size_t offset) const {
@@ -334,44 +334,48 @@ class TreeBuilder {
                 observer_->rootEnded(p);
             return p;
         }
-        push(root);
+        // The innermost open element's frame is kept apart from the stack of
+        // the others, so that its children's links stay out of memory.
+        Frame top = frameOf(root);
+        std::size_t depth = 1;  // open elements, the root's included
         for (;;) {
             if (p == h.end || *p != '/') {
-                if (stack_.size() >= XmlElement::kMaxDepth)
+                if (depth >= XmlElement::kMaxDepth)
                     failTooDeep(p);
                 StartTag child;
-                bool passed = false;  // p stands after the '<' that follows the element
-                if (kObserved || !(passed = readPlainStartTag(h, p, child)))
-                    child = readStartTag(h, p);
-                Frame& parent = stack_.back();
-                // The first child follows its parent; later ones are linked.
-                if (parent.lastChild != kNone) {
-                    const std::size_t distance = child.element - parent.lastChild;
-                    if (distance > UINT32_MAX)
-                        failElement(p, ReadFailure::kTooLarge,
-                                    "an element of 4 GiB or more in memory");
-                    elementAt(parent.lastChild).next_.set(length32(distance));
+                if constexpr (!kObserved) {
+                    const Plain run = readPlainSiblings(h, p, top, child);
+                    if (run == Plain::kPassed)
+                        continue;
+                    if (run == Plain::kOpen) {
+                        stack_.push_back(top);
+                        top = frameOf(child);
+                        ++depth;
+                        continue;
+                    }
                 }
-                parent.lastChild = child.element;
-                ++parent.childCount;
+                child = readStartTag(h, p);
+                adopt(p, top, child);
                 if (child.open) {
-                    push(child);
+                    stack_.push_back(top);
+                    top = frameOf(child);
+                    ++depth;
                     continue;
                 }
-                if (passed)
-                    continue;
             } else {
-                const Frame& frame = stack_.back();
-                XmlElement& element = elementAt(frame.element);
-                element.childCount_.set(frame.childCount);
+                XmlElement& element = elementAt(top.element);
+                element.childCount_.set(top.childCount);
                 const char* const lt = p - 1;
                 const char* nameEnd = nullptr;
-                p = readCloseTag(h, p, frame, element, nameEnd);
-                stack_.pop_back();
+                p = readCloseTag(h, p, top, element, nameEnd);
+                if (--depth != 0) {
+                    top = stack_.back();
+                    stack_.pop_back();
+                }
                 // The white space after the tag matters only where the reader
                 // stops, and to an observer; otherwise the search for the next
                 // '<' passes over it anyway.
-                if (!kObserved && !stack_.empty()) {
+                if (!kObserved && depth != 0) {
                     p = passSkipped(h, p);
                     continue;
                 }
@@ -384,7 +388,7 @@ class TreeBuilder {
                         skipped = p + 1;
                     observer_->closeTag(element, lt, skipped);
                 }
-                if (stack_.empty()) {
+                if (depth == 0) {
                     if constexpr (kObserved)
                         observer_->rootEnded(skipped);
                     return p;
@@ -397,6 +401,38 @@ class TreeBuilder {
         }
     }
 
+    // Makes child the last child of the frame's element. The first child
+    // follows its parent; later ones are linked.
+    VESK_INLINE void adopt(const char* p, Frame& frame, const StartTag& child) {
+        if (frame.lastChild != kNone) {
+            const std::size_t distance = child.element - frame.lastChild;
+            if (distance > UINT32_MAX)
+                failElement(p, ReadFailure::kTooLarge, "an element of 4 GiB or more in memory");
+            elementAt(frame.lastChild).next_.set(length32(distance));
+        }
+        frame.lastChild = child.element;
+        ++frame.childCount;
+    }
+
+    // What readPlainSiblings leaves: nothing read, or children of the
+    // frame's element up to one that is open (in child, p after the '<'
+    // that follows its start tag), or up to what is not a plain start tag
+    // (p after its '<').
+    enum class Plain { kNone, kOpen, kPassed };
+    VESK_INLINE Plain readPlainSiblings(Hot& h, const char*& p, Frame& frame, StartTag& child) {
+        Plain read = Plain::kNone;
+        // The depth is the same for every sibling, and checked for the first.
+        while (readPlainStartTag(h, p, child)) {
+            adopt(p, frame, child);
+            if (child.open)
+                return Plain::kOpen;
+            read = Plain::kPassed;
+            if (p == h.end || *p == '/')
+                break;
+        }
+        return read;
+    }
+
     // The start tag as most elements of a tuning file spell it, read from
     // the index's masks of the 64 bytes at p in one go: a name without a
     // colon, attributes name="value" with white space before each, '/>' or
@@ -406,24 +442,28 @@ class TreeBuilder {
     // true, p stands after the next '<': of the first child or close tag of
     // an open element, or of what follows an empty one.
     VESK_INLINE bool readPlainStartTag(Hot& h, const char*& at, StartTag& result) {
-        // Bits at or past kReach stand for bytes this reading does not take; a
-        // search that finds none stops there.
-        constexpr std::size_t kReach = StructureIndex::kSpanBits - 1;
-        constexpr std::uint64_t kStop = std::uint64_t(1) << kReach;
         const char* const p = at;
         if (static_cast<std::size_t>(h.end - p) < StructureIndex::kSpanReach ||
             !Bytes::kNameStart.contains(*p))
             return false;
+        // Positions are from the span's base q, a few bytes before p. A search
+        // that finds nothing before kReach stops there, where this reading
+        // ends; every search starts before it and every byte read lies at
+        // most 16 past it, within the document.
         const StructureIndex::Span span = index_.span(h.index, p);
+        const char* const q = span.base;
+        constexpr std::size_t kReach = 63;
         const auto from = [](std::uint64_t mask, std::size_t i) {
-            return lowestBit((mask | kStop) & (~std::uint64_t(0) << i));
+            return lowestBit((mask | std::uint64_t(1) << kReach) & (~std::uint64_t(0) << i));
         };
-        const std::size_t tagLength = from(span.tagNameEnd, 0);
-        if (tagLength > 16 || p[tagLength] == ':')
+        const auto start = static_cast<std::size_t>(p - q);
+        const std::size_t tagEnd = from(span.tagNameEnd, start);
+        const std::size_t tagLength = tagEnd - start;
+        if (tagLength > 16 || q[tagEnd] == ':')
             return false;
 
-        // Room for the record and the copies: a tag of 56 bytes gives at
-        // most 16 + 57 + 13 * 3 bytes of tree.
+        // Room for the record and the copies: a tag of 63 bytes gives at
+        // most 16 + 64 + 15 * 3 bytes of tree.
         TreeBuffer::reserve(tree_, h.out, 128, p);
         char* const record = h.out.cursor;
         char* out = record + sizeof(XmlElement);
@@ -432,32 +472,31 @@ class TreeBuilder {
 
         std::uint32_t count = 0;
         const std::uint64_t notSpace = ~span.space;
-        std::size_t i = tagLength;
+        std::size_t i = tagEnd;
         for (;;) {
-            if (Bytes::kSpace.contains(p[i])) {
+            if (Bytes::kSpace.contains(q[i]))
                 i = from(notSpace, i);
-                if (i >= kReach)
-                    return false;
-            }
-            if (p[i] == '/' || p[i] == '>')
+            if (i >= kReach - 1)
+                return false;
+            if (q[i] == '/' || q[i] == '>')
                 break;
             const std::size_t nameEnd = from(span.attributeNameEnd, i);
             const std::size_t nameLength = nameEnd - i;
-            if (nameLength - 1 >= 16 || nameEnd >= kReach || p[nameEnd] != '=' ||
-                p[nameEnd + 1] != '"')
+            if (nameLength - 1 >= 16 || nameEnd >= kReach - 1 || q[nameEnd] != '=' ||
+                q[nameEnd + 1] != '"')
                 return false;
             const std::size_t value = nameEnd + 2;
             const std::size_t quote = from(span.doubleQuote, value);
             const std::size_t valueLength = quote - value;
-            if (quote >= kReach - 1 || valueLength > 16)
+            if (quote >= kReach || valueLength > 16)
                 return false;
             auto* attribute = new (out) XmlAttribute;
             attribute->nameLength_.set(length32(nameLength));
             attribute->valueLength_.set(length32(valueLength));
             out += sizeof(XmlAttribute);
-            copyShort(out, p + i, nameLength);
+            copyShort(out, q + i, nameLength);
             out += nameLength + 1;
-            copyShort(out, p + value, valueLength);
+            copyShort(out, q + value, valueLength);
             out += valueLength + 1;
             ++count;
             i = quote + 1;
@@ -465,18 +504,18 @@ class TreeBuilder {
 
         bool open;
         const char* next;  // after the '<' that follows
-        if (p[i] == '/') {
-            if (p[i + 1] != '>')
+        if (q[i] == '/') {
+            if (q[i + 1] != '>')
                 return false;
             open = false;
             const std::size_t lt = from(span.lt, i + 2);
-            next = lt < kReach ? p + lt + 1 : nullptr;
+            next = lt < kReach ? q + lt + 1 : nullptr;
         } else {
             open = true;
             const std::size_t lt = from(notSpace, i + 1);
-            if (p[lt] != '<')
+            if (q[lt] != '<')
                 return false;
-            next = p + lt + 1;
+            next = q + lt + 1;
         }
 
         auto* element = new (record) XmlElement;
@@ -489,7 +528,7 @@ class TreeBuilder {
         h.out.cursor = out;
         const auto offset = static_cast<std::size_t>(record - tree_.base());
         result = {offset, offset + sizeof(XmlElement), tagLength, open};
-        at = next ? next : passNext(h, p + i + 2);
+        at = next ? next : passNext(h, q + i + 2);
         return true;
     }
 
