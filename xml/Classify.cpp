@@ -1,5 +1,6 @@
 #include "Classify.h"
 
+#include <cstring>
 #include <initializer_list>
 
 #if defined(__x86_64__) || defined(_M_X64)
@@ -76,13 +77,15 @@ void classifySse2(const char* bytes, std::size_t count, BlockMasks* out) {
 
 #define VESK_AVX2 __attribute__((target("avx2")))
 
-VESK_AVX2 inline std::uint64_t bitsAvx2(__m256i hits, unsigned part) {
-    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(hits)))
-           << (32 * part);
-}
-
 VESK_AVX2 inline __m256i sameAvx2(__m256i v, char c) {
     return _mm256_cmpeq_epi8(v, _mm256_set1_epi8(c));
+}
+
+// The 32 bits of hits into half (0: the low half) of the 64-bit mask at field:
+// no shifting and merging of halves, on a little-endian machine.
+VESK_AVX2 inline void storeHalfAvx2(std::uint64_t& field, unsigned half, __m256i hits) {
+    const auto bits = static_cast<std::uint32_t>(_mm256_movemask_epi8(hits));
+    std::memcpy(reinterpret_cast<char*>(&field) + 4 * half, &bits, sizeof bits);
 }
 
 // The same 32 bytes at a time. White space in one lookup: the table gives,
@@ -97,21 +100,20 @@ VESK_AVX2 void classifyAvx2(const char* bytes, std::size_t count, BlockMasks* ou
         _mm256_setr_epi8(' ', n, n, n, n, n, n, n, n, '\t', '\n', n, n, '\r', n, n,  //
                          ' ', n, n, n, n, n, n, n, n, '\t', '\n', n, n, '\r', n, n);
     for (std::size_t block = 0; block != count; ++block, bytes += 64) {
-        BlockMasks m{};
-        for (unsigned part = 0; part != 2; ++part) {
+        BlockMasks& m = out[block];
+        for (unsigned half = 0; half != 2; ++half) {
             const __m256i v =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * part));
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * half));
             const __m256i space = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(white, v), v);
             const __m256i ends =
                 _mm256_or_si256(space, _mm256_or_si256(sameAvx2(v, '/'), sameAvx2(v, '>')));
-            m.tagNameEnd |= bitsAvx2(_mm256_or_si256(ends, sameAvx2(v, ':')), part);
-            m.attributeNameEnd |= bitsAvx2(_mm256_or_si256(ends, sameAvx2(v, '=')), part);
-            m.lt |= bitsAvx2(sameAvx2(v, '<'), part);
-            m.doubleQuote |= bitsAvx2(sameAvx2(v, '"'), part);
-            m.singleQuote |= bitsAvx2(sameAvx2(v, '\''), part);
-            m.space |= bitsAvx2(space, part);
+            storeHalfAvx2(m.tagNameEnd, half, _mm256_or_si256(ends, sameAvx2(v, ':')));
+            storeHalfAvx2(m.attributeNameEnd, half, _mm256_or_si256(ends, sameAvx2(v, '=')));
+            storeHalfAvx2(m.lt, half, sameAvx2(v, '<'));
+            storeHalfAvx2(m.doubleQuote, half, sameAvx2(v, '"'));
+            storeHalfAvx2(m.singleQuote, half, sameAvx2(v, '\''));
+            storeHalfAvx2(m.space, half, space);
         }
-        out[block] = m;
     }
 }
 
