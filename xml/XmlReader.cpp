@@ -453,11 +453,12 @@ class TreeBuilder {
         const StructureIndex::Span span = index_.span(h.index, p);
         const char* const q = span.base;
         constexpr std::size_t kReach = 63;
+        constexpr std::uint64_t kEnd = std::uint64_t(1) << kReach;
         const auto from = [](std::uint64_t mask, std::size_t i) {
-            return lowestBit((mask | std::uint64_t(1) << kReach) & (~std::uint64_t(0) << i));
+            return lowestBit(mask & (~std::uint64_t(0) << i));
         };
         const auto start = static_cast<std::size_t>(p - q);
-        const std::size_t tagEnd = from(span.tagNameEnd, start);
+        const std::size_t tagEnd = from(span.tagNameEnd | kEnd, start);
         const std::size_t tagLength = tagEnd - start;
         if (tagLength > 16 || q[tagEnd] == ':')
             return false;
@@ -471,7 +472,9 @@ class TreeBuilder {
         out += tagLength + 1;
 
         std::uint32_t count = 0;
-        const std::uint64_t notSpace = ~span.space;
+        const std::uint64_t notSpace = ~span.space | kEnd;
+        const std::uint64_t nameEnds = span.attributeNameEnd | kEnd;
+        const std::uint64_t quotes = span.doubleQuote | kEnd;
         std::size_t i = tagEnd;
         for (;;) {
             if (Bytes::kSpace.contains(q[i]))
@@ -480,13 +483,13 @@ class TreeBuilder {
                 return false;
             if (q[i] == '/' || q[i] == '>')
                 break;
-            const std::size_t nameEnd = from(span.attributeNameEnd, i);
+            const std::size_t nameEnd = from(nameEnds, i);
             const std::size_t nameLength = nameEnd - i;
             if (nameLength - 1 >= 16 || nameEnd >= kReach - 1 || q[nameEnd] != '=' ||
                 q[nameEnd + 1] != '"')
                 return false;
             const std::size_t value = nameEnd + 2;
-            const std::size_t quote = from(span.doubleQuote, value);
+            const std::size_t quote = from(quotes, value);
             const std::size_t valueLength = quote - value;
             if (quote >= kReach || valueLength > 16)
                 return false;
@@ -508,7 +511,7 @@ class TreeBuilder {
             if (q[i + 1] != '>')
                 return false;
             open = false;
-            const std::size_t lt = from(span.lt, i + 2);
+            const std::size_t lt = from(span.lt | kEnd, i + 2);
             next = lt < kReach ? q + lt + 1 : nullptr;
         } else {
             open = true;
