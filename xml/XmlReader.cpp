@@ -2,6 +2,12 @@
 // one forward pass with an explicit stack of open elements rather than by
 // recursion, so the depth of a document never touches the machine stack, and
 // writes each element into the tree's block as it reads it.
+//
+// Most elements of a tuning file are spelled one way: a short name, a few
+// name="value" attributes, '/>' or '>'. Those the reader takes in whole from
+// the index's masks of the 64 bytes at the tag (readPlainStartTag), with one
+// reservation and no search per kind of byte; every other spelling goes the
+// general way, byte class by byte class, from the same byte.
 #include <cstring>
 #include <string>
 #include <string_view>
