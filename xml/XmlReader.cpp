@@ -428,8 +428,7 @@ class TreeBuilder {
     VESK_INLINE Plain readPlainSiblings(Hot& h, const char*& p, Frame& frame, StartTag& child) {
         Plain read = Plain::kNone;
         // The depth is the same for every sibling, and checked for the first.
-        while (readPlainStartTag(h, p, child)) {
-            adopt(p, frame, child);
+        while (readPlainStartTag(h, p, frame, child)) {
             if (child.open)
                 return Plain::kOpen;
             read = Plain::kPassed;
@@ -441,13 +440,13 @@ class TreeBuilder {
 
     // The start tag as most elements of a tuning file spell it, read from
     // the index's masks of the 64 bytes at p in one go: a name without a
-    // colon, attributes name="value" with white space before each, '/>' or
-    // '>' and white space up to the next '<'. readStartTag gives the same
-    // element for these bytes; anything else (and a tag near the document's
-    // end) is left to it: the answer is false and the tree as it was. When
-    // true, p stands after the next '<': of the first child or close tag of
-    // an open element, or of what follows an empty one.
-    VESK_INLINE bool readPlainStartTag(Hot& h, const char*& at, StartTag& result) {
+    // colon, attributes name="value", '/>' or '>' and white space up to the
+    // next '<'. readStartTag gives the same element for these bytes;
+    // anything else (and a tag near the document's end) is left to it: the
+    // answer is false and the tree as it was. When true, the element is
+    // parent's last child, and p stands after the next '<': of the first
+    // child or close tag of an open element, or of what follows an empty one.
+    VESK_INLINE bool readPlainStartTag(Hot& h, const char*& at, Frame& parent, StartTag& result) {
         const char* const p = at;
         if (static_cast<std::size_t>(h.end - p) < StructureIndex::kSpanReach ||
             !Bytes::kNameStart.contains(*p))
@@ -537,7 +536,10 @@ class TreeBuilder {
         h.out.cursor = out;
         const auto offset = static_cast<std::size_t>(record - tree_.base());
         result = {offset, offset + sizeof(XmlElement), tagLength, open};
-        at = next ? next : passNext(h, q + i + 2);
+        // Linked where readStartTag leaves the cursor, and so failing there.
+        const char* const after = open ? next : q + i + 2;
+        adopt(after, parent, result);
+        at = next ? next : passNext(h, after);
         return true;
     }
 
