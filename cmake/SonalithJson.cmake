@@ -21,6 +21,3 @@ else()
   find_package(nlohmann_json 3.2 REQUIRED)
   target_link_libraries(sonalith_json INTERFACE nlohmann_json::nlohmann_json)
 endif()
-# Every program and library of the tool parses json.hpp: once per target, as
-# a precompiled header.
-target_precompile_headers(sonalith_json INTERFACE <nlohmann/json.hpp>)
