@@ -4,7 +4,9 @@
 # target's debug information into FILE.debug beside it and strips FILE, which
 # names FILE.debug in a debug link (gdb finds it beside the binary or under
 # /usr/lib/debug). The binaries the tests run are the ones that ship. -g does
-# not change the code the compiler makes.
+# not change the code the compiler makes. A build type with debug information
+# of its own (Debug, RelWithDebInfo) keeps its flags: the sanitizer and fuzz
+# presets ask there for line tables only (-g1), which their reports need.
 #
 # sonalith_debug_info_begin() and _end() enclose the add_subdirectory calls of
 # the shipped code; the tests and the benchmark build as before.
@@ -17,7 +19,8 @@ endif()
 macro(sonalith_debug_info_begin)
   get_directory_property(_sonalith_compile_options COMPILE_OPTIONS)
   if(SONALITH_SEPARATE_DEBUG_INFO)
-    add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-g>)
+    add_compile_options(
+      $<$<AND:$<COMPILE_LANGUAGE:C,CXX>,$<NOT:$<CONFIG:Debug,RelWithDebInfo>>>:-g>)
   endif()
 endmacro()
 

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 jobs="${SONALITH_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 log=build/demo-build.log
 mkdir -p build
-if ! { cmake --preset default && cmake --build --preset default -j "$jobs" --target sonalith_tool; } >"$log" 2>&1; then
+if ! { ./scripts/configure.sh default && cmake --build --preset default -j "$jobs" --target sonalith_tool; } >"$log" 2>&1; then
   cat "$log"
   echo "demo: the build failed (needs the Debian packages in .ci/packages)" >&2
   exit 1

@@ -5,7 +5,7 @@
 # binding's tests under Mono.
 set -euo pipefail
 cd "$SONALITH_ROOT"
-cmake --preset default >/dev/null
+./scripts/configure.sh default >/dev/null
 cmake --build --preset default -j "$SONALITH_JOBS" --target sonalith >/dev/null
 library_dir="$SONALITH_ROOT/build/default/lib"
 export SONALITH_LIBRARY="$library_dir/libsonalith.so.1"

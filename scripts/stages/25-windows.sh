@@ -12,7 +12,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
        "Install with: apt-get install g++-mingw-w64-x86-64 wine64"
   exit 0
 fi
-cmake --preset mingw >/dev/null
+./scripts/configure.sh mingw >/dev/null
 cmake --build --preset mingw -j "$SONALITH_JOBS"
 # No terminal and no display needed: the tests run in a Wine prefix of their own
 # under build/mingw, made by ctest's first test.

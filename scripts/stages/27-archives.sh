@@ -11,7 +11,7 @@ if [ "${#missing[@]}" -gt 0 ]; then
   echo "skipped: ${missing[*]} not installed (apt-get install ${missing[*]})"
   exit 0
 fi
-cmake --preset default >/dev/null
+./scripts/configure.sh default >/dev/null
 cmake --build --preset default -j "$SONALITH_JOBS" --target package >/dev/null
 status=0
 ./tests/archive_test.sh linux build/default || status=1
@@ -19,7 +19,7 @@ status=0
 wine=$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -n 1 || true)
 if command -v x86_64-w64-mingw32-g++ >/dev/null && [ -n "$wine" ] &&
   command -v lld-link-14 >/dev/null && command -v llvm-dlltool-14 >/dev/null; then
-  cmake --preset mingw >/dev/null
+  ./scripts/configure.sh mingw >/dev/null
   cmake --build --preset mingw -j "$SONALITH_JOBS" --target package >/dev/null
   ./tests/archive_test.sh windows build/mingw </dev/null || status=1
 else

@@ -21,7 +21,7 @@ if ! command -v g++ >/dev/null; then
 fi
 
 if runs_with "" -fsanitize=address,undefined; then
-    cmake --preset asan >/dev/null
+    ./scripts/configure.sh asan >/dev/null
     cmake --build --preset asan -j "$SONALITH_JOBS"
     ctest --preset asan -j "$SONALITH_JOBS"
 else
@@ -35,7 +35,7 @@ if ! runs_with "" -fsanitize=thread && runs_with "setarch $(uname -m) -R" -fsani
     tsan_prefix="setarch $(uname -m) -R"
 fi
 if runs_with "$tsan_prefix" -fsanitize=thread; then
-    cmake --preset tsan >/dev/null
+    ./scripts/configure.sh tsan >/dev/null
     cmake --build --preset tsan -j "$SONALITH_JOBS"
     $tsan_prefix ctest --preset tsan
 else

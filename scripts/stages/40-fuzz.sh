@@ -20,7 +20,7 @@ if ! clang++-14 -fsanitize=fuzzer,address,undefined "$probe/probe.cpp" -o "$prob
 fi
 rm -rf "$probe"
 
-cmake --preset fuzz >/dev/null
+./scripts/configure.sh fuzz >/dev/null
 cmake --build --preset fuzz -j "$SONALITH_JOBS"
 
 work=build/fuzz/run

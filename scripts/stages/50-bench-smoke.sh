@@ -12,8 +12,9 @@ if [ "${#missing[@]}" -gt 0 ]; then
     "install libbenchmark-dev libpugixml-dev libtinyxml2-dev librapidxml-dev"
   exit 0
 fi
-cmake --preset bench >/dev/null
-cmake --build --preset bench -j "$SONALITH_JOBS"
+./scripts/configure.sh bench >/dev/null
+# The benchmark program alone: the tool and the example host are the Linux stage's.
+cmake --build --preset bench -j "$SONALITH_JOBS" --target sonalith_bench
 out=$(./build/bench/bin/sonalith_bench --benchmark_filter='/50KB(/|$)' --benchmark_min_time=0.001 2>&1) || {
   echo "$out"
   exit 1
