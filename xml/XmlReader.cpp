@@ -269,24 +269,9 @@ class TreeBuilder {
         return p + 1;
     }
 
-    // Copies n bytes of the document from `from` into the tree at out, and a NUL
-    // after them. Short runs are one 16-byte store (the tree has slack for it).
-    VESK_INLINE static void copy(const Hot& h, char* out, const char* from, std::size_t n) {
-#ifdef VESK_SSE2
-        if (n <= 16 && h.end - from >= 16) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
-            out[n] = '\0';
-            return;
-        }
-#else
-        (void)h;
-#endif
-        std::memcpy(out, from, n);
-        out[n] = '\0';
-    }
-
-    // copy for a run of at most 16 bytes with 16 bytes of document from it.
+    // Copies a run of at most 16 bytes, with 16 bytes of document from it, into
+    // the tree at out, and a NUL after it: one 16-byte store (the tree has
+    // slack for it).
     VESK_INLINE static void copyShort(char* out, const char* from, std::size_t n) {
 #ifdef VESK_SSE2
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
@@ -294,6 +279,17 @@ class TreeBuilder {
 #else
         std::memcpy(out, from, n);
 #endif
+        out[n] = '\0';
+    }
+
+    // Copies n bytes of the document from `from` into the tree at out, and a NUL
+    // after them.
+    VESK_INLINE static void copy(const Hot& h, char* out, const char* from, std::size_t n) {
+        if (n <= 16 && h.end - from >= 16) {
+            copyShort(out, from, n);
+            return;
+        }
+        std::memcpy(out, from, n);
         out[n] = '\0';
     }
 
@@ -354,18 +350,14 @@ class TreeBuilder {
                     if (run == Plain::kPassed)
                         continue;
                     if (run == Plain::kOpen) {
-                        stack_.push_back(top);
-                        top = frameOf(child);
-                        ++depth;
+                        descend(top, depth, child);
                         continue;
                     }
                 }
                 child = readStartTag(h, p);
                 adopt(p, top, child);
                 if (child.open) {
-                    stack_.push_back(top);
-                    top = frameOf(child);
-                    ++depth;
+                    descend(top, depth, child);
                     continue;
                 }
             } else {
@@ -405,6 +397,14 @@ class TreeBuilder {
             // Whatever stands between an element's end and the next '<' is skipped.
             p = passSkipped(h, p);
         }
+    }
+
+    // child, open, becomes the innermost element: top, its parent, goes on
+    // the stack.
+    VESK_INLINE void descend(Frame& top, std::size_t& depth, const StartTag& child) {
+        stack_.push_back(top);
+        top = frameOf(child);
+        ++depth;
     }
 
     // Makes child the last child of the frame's element. The first child
