@@ -15,11 +15,17 @@ namespace Sonalith::Tool {
 class FindingSink {
   public:
     // A finding of this sink's code at the byte offset; replacement is the
-    // name its message suggests instead, if any.
-    void add(std::size_t offset, std::string message,
-             std::optional<std::string_view> replacement = std::nullopt) {
-        list_.push_back({offset, code_, std::move(message),
-                         replacement ? std::optional<std::string>(*replacement) : std::nullopt});
+    // name its message suggests instead, if any. The check may add its span,
+    // related places and fixes to the finding returned, until its next add.
+    LintFinding& add(std::size_t offset, std::string message,
+                     std::optional<std::string_view> replacement = std::nullopt) {
+        LintFinding& finding = list_.emplace_back();
+        finding.offset = offset;
+        finding.code = code_;
+        finding.message = std::move(message);
+        if (replacement)
+            finding.replacement = std::string(*replacement);
+        return finding;
     }
 
   private:

@@ -21,8 +21,11 @@ std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const 
         std::string message = shown(reading.failure->message);
         if (!reading.failure->hint.empty())
             message += "; " + reading.failure->hint;
-        return std::vector<LintFinding>{
-            {reading.failure->at, LintCode::kParseError, std::move(message), std::nullopt}};
+        std::vector<LintFinding> refused(1);
+        refused[0].offset = reading.failure->at;
+        refused[0].code = LintCode::kParseError;
+        refused[0].message = std::move(message);
+        return refused;
     }
     if (stop())
         return std::nullopt;

@@ -13,6 +13,28 @@
 
 namespace Sonalith::Tool {
 
+// One change to the file's bytes: the length bytes at offset become text.
+struct LintEdit {
+    std::size_t offset;
+    std::size_t length;
+    std::string text;
+};
+
+// A change lint is sure of, as an editor offers it and `lint --fix` applies it:
+// a title and its edits, which do not overlap and stand in order of offset.
+struct LintFix {
+    std::string title;
+    std::vector<LintEdit> edits;
+};
+
+// Another place a finding concerns: the first definition of what it defines
+// again, the element a half-typed tag leaves open.
+struct LintRelated {
+    std::size_t offset;
+    std::size_t length;
+    std::string message;
+};
+
 struct LintFinding {
     std::optional<std::size_t> offset;  // none only for a file the reader refused outright
     LintCode code;
@@ -20,6 +42,11 @@ struct LintFinding {
     // The name the message suggests writing instead ("did you mean"), for
     // front-ends that offer the change; none where it suggests nothing.
     std::optional<std::string> replacement;
+    // The bytes from offset the finding is about; 0 where the check does not
+    // say, and a front-end marks the token at offset.
+    std::size_t length = 0;
+    std::vector<LintRelated> related;
+    std::vector<LintFix> fixes;
 };
 
 // In document order. A file that does not open gives one parse-error finding,
