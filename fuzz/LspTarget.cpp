@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Framing.h"
 #include "FuzzTargets.h"
-#include "Protocol.h"
-#include "Server.h"
+#include "lsp/Framing.h"
+#include "lsp/Protocol.h"
+#include "lsp/Server.h"
 
 namespace SonalithFuzz {
 

@@ -18,14 +18,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "CommandLine.h"
-#include "Document.h"
-#include "ExitStatus.h"
 #include "FuzzTargets.h"
-#include "Lint.h"
-#include "RunCommand.h"
-#include "TuningSource.h"
+#include "cli/CommandLine.h"
+#include "cli/RunCommand.h"
+#include "lint/Lint.h"
+#include "output/ExitStatus.h"
 #include "sonalith.h"
+#include "source/Document.h"
+#include "source/TuningSource.h"
 
 namespace SonalithFuzz {
 

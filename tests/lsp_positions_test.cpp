@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "Documents.h"
-#include "Framing.h"
-#include "TextPositions.h"
+#include "lsp/Documents.h"
+#include "lsp/Framing.h"
+#include "lsp/TextPositions.h"
 
 namespace {
 

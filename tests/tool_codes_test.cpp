@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "HelpText.h"
-#include "LintCodes.h"
+#include "cli/HelpText.h"
+#include "lint/LintCodes.h"
 
 namespace {
 

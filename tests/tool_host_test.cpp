@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "DiffReport.h"
-#include "HostDiff.h"
-#include "HostView.h"
 #include "InterfaceSupport.h"
 #include "Parser.h"
 #include "XmlElement.h"
+#include "host/HostDiff.h"
+#include "host/HostView.h"
+#include "output/DiffReport.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "DenseDocuments.h"
-#include "Document.h"
 #include "InterfaceSupport.h"
-#include "Lint.h"
-#include "LintCodes.h"
+#include "lint/Lint.h"
+#include "lint/LintCodes.h"
+#include "source/Document.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Arguments.h"
+#include "cli/Arguments.h"
 
 #if defined(_WIN32)
 #include <windows.h>

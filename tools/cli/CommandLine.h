@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandTable.h"
-#include "Invocation.h"
+#include "cli/CommandTable.h"
+#include "commands/Invocation.h"
 
 namespace Sonalith::Tool {
 

@@ -1,7 +1,7 @@
-#include "CommandTable.h"
+#include "cli/CommandTable.h"
 
-#include "Commands.h"
-#include "Session.h"
+#include "commands/Commands.h"
+#include "lsp/Session.h"
 #include "sonalith.h"
 
 namespace Sonalith::Tool {

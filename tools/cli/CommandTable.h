@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "Invocation.h"
+#include "commands/Invocation.h"
 
 namespace Sonalith::Tool {
 

@@ -1,7 +1,7 @@
-#include "HelpText.h"
+#include "cli/HelpText.h"
 
-#include "CommandTable.h"
-#include "LintCodes.h"
+#include "cli/CommandTable.h"
+#include "lint/LintCodes.h"
 
 namespace Sonalith::Tool {
 

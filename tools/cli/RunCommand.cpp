@@ -1,9 +1,9 @@
-#include "RunCommand.h"
+#include "cli/RunCommand.h"
 
-#include "Console.h"
-#include "Failure.h"
-#include "HelpText.h"
-#include "Json.h"
+#include "cli/HelpText.h"
+#include "output/Console.h"
+#include "output/Failure.h"
+#include "output/Json.h"
 #include "sonalith.h"
 
 namespace Sonalith::Tool {

@@ -3,7 +3,7 @@
 // as a JSON document to stdout).
 #pragma once
 
-#include "CommandLine.h"
+#include "cli/CommandLine.h"
 
 namespace Sonalith::Tool {
 

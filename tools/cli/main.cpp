@@ -2,11 +2,11 @@
 #include <exception>
 #include <string>
 
-#include "Arguments.h"
-#include "CommandLine.h"
-#include "Console.h"
-#include "ExitStatus.h"
-#include "RunCommand.h"
+#include "cli/Arguments.h"
+#include "cli/CommandLine.h"
+#include "cli/RunCommand.h"
+#include "output/Console.h"
+#include "output/ExitStatus.h"
 
 int main(int argc, char** argv) {
     using namespace Sonalith::Tool;

@@ -2,10 +2,10 @@
 // reading stopped if not, with a hint for the common causes.
 #include <algorithm>
 
-#include "CheckReport.h"
-#include "Commands.h"
-#include "Console.h"
-#include "FileFailures.h"
+#include "commands/Commands.h"
+#include "commands/FileFailures.h"
+#include "output/CheckReport.h"
+#include "output/Console.h"
 
 namespace Sonalith::Tool {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Invocation.h"
+#include "commands/Invocation.h"
 
 namespace Sonalith::Tool {
 

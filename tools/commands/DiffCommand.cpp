@@ -1,8 +1,8 @@
 // sonalith diff OLD NEW: what a host would receive differently.
-#include "Commands.h"
-#include "DiffReport.h"
-#include "FileFailures.h"
-#include "WriteReport.h"
+#include "commands/Commands.h"
+#include "commands/FileFailures.h"
+#include "output/DiffReport.h"
+#include "output/WriteReport.h"
 
 namespace Sonalith::Tool {
 

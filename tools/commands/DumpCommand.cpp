@@ -1,14 +1,14 @@
 // sonalith dump: everything a host can receive from the file, each text byte
 // for byte as the library returns it.
-#include "Commands.h"
 #include "ConstantTable.h"
-#include "DumpReport.h"
-#include "FileFailures.h"
-#include "HostCalls.h"
-#include "HostView.h"
 #include "RenderWalk.h"
 #include "TextSinks.h"
-#include "WriteReport.h"
+#include "commands/Commands.h"
+#include "commands/FileFailures.h"
+#include "commands/HostCalls.h"
+#include "host/HostView.h"
+#include "output/DumpReport.h"
+#include "output/WriteReport.h"
 
 namespace Sonalith::Tool {
 

@@ -1,6 +1,6 @@
-#include "FileFailures.h"
+#include "commands/FileFailures.h"
 
-#include "ShownText.h"
+#include "source/ShownText.h"
 
 namespace Sonalith::Tool {
 

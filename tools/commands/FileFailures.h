@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "Document.h"
-#include "Failure.h"
-#include "TuningSource.h"
 #include "XmlElement.h"
+#include "output/Failure.h"
+#include "source/Document.h"
+#include "source/TuningSource.h"
 
 namespace Sonalith::Tool {
 

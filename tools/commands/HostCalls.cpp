@@ -1,7 +1,7 @@
-#include "HostCalls.h"
+#include "commands/HostCalls.h"
 
-#include "FileFailures.h"
 #include "HeaderQueries.h"
+#include "commands/FileFailures.h"
 
 namespace Sonalith::Tool {
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "HeaderValues.h"
-#include "TuningSource.h"
 #include "XmlElement.h"
+#include "output/HeaderValues.h"
 #include "sonalith.h"
+#include "source/TuningSource.h"
 
 namespace Sonalith::Tool {
 

@@ -1,10 +1,10 @@
 // sonalith info: the header values as the exports write them, and a summary
 // of the file's constants, settings and endpoints.
-#include "Commands.h"
-#include "FileFailures.h"
-#include "HostCalls.h"
-#include "InfoReport.h"
-#include "WriteReport.h"
+#include "commands/Commands.h"
+#include "commands/FileFailures.h"
+#include "commands/HostCalls.h"
+#include "output/InfoReport.h"
+#include "output/WriteReport.h"
 
 namespace Sonalith::Tool {
 

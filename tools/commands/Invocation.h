@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "TuningQuery.h"
+#include "host/TuningQuery.h"
 
 namespace Sonalith::Tool {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
-#include "FileFailures.h"
-#include "Findings.h"
-#include "Lint.h"
-#include "WriteReport.h"
+#include "commands/Commands.h"
+#include "commands/FileFailures.h"
+#include "lint/Lint.h"
+#include "output/Findings.h"
+#include "output/WriteReport.h"
 
 namespace Sonalith::Tool {
 

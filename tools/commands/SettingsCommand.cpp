@@ -1,8 +1,8 @@
 // sonalith settings: the text ParseSettings returns, byte for byte.
-#include "Commands.h"
-#include "Console.h"
-#include "FileFailures.h"
-#include "HostCalls.h"
+#include "commands/Commands.h"
+#include "commands/FileFailures.h"
+#include "commands/HostCalls.h"
+#include "output/Console.h"
 
 namespace Sonalith::Tool {
 

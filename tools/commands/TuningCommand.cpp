@@ -1,10 +1,10 @@
 // sonalith tuning: the text ParseTuningData returns for the criteria, byte for
 // byte, or why none came back.
-#include "Commands.h"
-#include "Console.h"
-#include "FileFailures.h"
-#include "HostCalls.h"
-#include "TuningDiagnosis.h"
+#include "commands/Commands.h"
+#include "commands/FileFailures.h"
+#include "commands/HostCalls.h"
+#include "host/TuningDiagnosis.h"
+#include "output/Console.h"
 
 namespace Sonalith::Tool {
 

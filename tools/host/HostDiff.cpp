@@ -1,12 +1,12 @@
-#include "HostDiff.h"
+#include "host/HostDiff.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
 #include <string_view>
 
-#include "HostView.h"
 #include "Sections.h"
+#include "host/HostView.h"
 
 namespace Sonalith::Tool {
 

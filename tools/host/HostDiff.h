@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "TuningQuery.h"
 #include "XmlElement.h"
+#include "host/TuningQuery.h"
 
 namespace Sonalith::Tool {
 

@@ -1,10 +1,10 @@
-#include "HostView.h"
+#include "host/HostView.h"
 
 #include "ConstantDefinitions.h"
-#include "Document.h"
 #include "HeaderQueries.h"
 #include "RenderWalk.h"
-#include "ShownText.h"
+#include "source/Document.h"
+#include "source/ShownText.h"
 
 namespace Sonalith::Tool {
 

@@ -13,8 +13,8 @@
 
 #include "ConstantTable.h"
 #include "Selection.h"
-#include "TuningQuery.h"
 #include "XmlElement.h"
+#include "host/TuningQuery.h"
 
 namespace Sonalith::Tool {
 

@@ -1,11 +1,11 @@
-#include "Inventory.h"
+#include "host/Inventory.h"
 
 #include <algorithm>
 #include <array>
 
 #include "ConstantTable.h"
 #include "Sections.h"
-#include "ShownText.h"
+#include "source/ShownText.h"
 
 namespace Sonalith::Tool {
 

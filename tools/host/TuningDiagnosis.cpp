@@ -1,12 +1,12 @@
-#include "TuningDiagnosis.h"
+#include "host/TuningDiagnosis.h"
 
 #include <string_view>
 #include <vector>
 
 #include "ConstantTable.h"
-#include "HostView.h"
 #include "Selection.h"
-#include "ShownText.h"
+#include "host/HostView.h"
+#include "source/ShownText.h"
 
 namespace Sonalith::Tool {
 

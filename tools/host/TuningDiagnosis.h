@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "TuningQuery.h"
 #include "XmlElement.h"
+#include "host/TuningQuery.h"
 
 namespace Sonalith::Tool {
 

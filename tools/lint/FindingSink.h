@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Lint.h"
+#include "lint/Lint.h"
 
 namespace Sonalith::Tool {
 

@@ -1,10 +1,10 @@
-#include "Lint.h"
+#include "lint/Lint.h"
 
 #include <algorithm>
 
-#include "LintChecks.h"
-#include "Reading.h"
-#include "ShownText.h"
+#include "lint/LintChecks.h"
+#include "source/Reading.h"
+#include "source/ShownText.h"
 
 namespace Sonalith::Tool {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "LintCodes.h"
+#include "lint/LintCodes.h"
 
 namespace Sonalith::Tool {
 

@@ -5,11 +5,11 @@
 #include <map>
 #include <string>
 
-#include "LintChecks.h"
 #include "Sections.h"
 #include "Selection.h"
-#include "ShownText.h"
-#include "Suggestion.h"
+#include "lint/LintChecks.h"
+#include "lint/Suggestion.h"
+#include "source/ShownText.h"
 
 namespace Sonalith::Tool {
 

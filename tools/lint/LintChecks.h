@@ -9,8 +9,8 @@
 // children). LintCase.cpp: names and values that differ only in case.
 #pragma once
 
-#include "FindingSink.h"
-#include "LintFacts.h"
+#include "lint/FindingSink.h"
+#include "lint/LintFacts.h"
 
 namespace Sonalith::Tool {
 

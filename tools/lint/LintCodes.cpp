@@ -1,6 +1,6 @@
-#include "LintCodes.h"
+#include "lint/LintCodes.h"
 
-#include "LintChecks.h"
+#include "lint/LintChecks.h"
 
 namespace Sonalith::Tool {
 

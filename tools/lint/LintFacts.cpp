@@ -1,13 +1,13 @@
-#include "LintFacts.h"
+#include "lint/LintFacts.h"
 
 #include <algorithm>
 #include <map>
 
 #include "HeaderQueries.h"
 #include "Selection.h"
-#include "ShownText.h"
-#include "SkippedItems.h"
 #include "ValueSource.h"
+#include "source/ShownText.h"
+#include "source/SkippedItems.h"
 
 namespace Sonalith::Tool {
 

@@ -13,10 +13,10 @@
 
 #include "ConstantDefinitions.h"
 #include "ConstantTable.h"
-#include "Document.h"
-#include "HostView.h"
-#include "Reading.h"
 #include "XmlElement.h"
+#include "host/HostView.h"
+#include "source/Document.h"
+#include "source/Reading.h"
 
 namespace Sonalith::Tool {
 

@@ -4,11 +4,11 @@
 #include <cctype>
 
 #include "ByteSet.h"
-#include "Document.h"
-#include "LintChecks.h"
-#include "ShownText.h"
-#include "SkippedItems.h"
-#include "TagName.h"
+#include "lint/LintChecks.h"
+#include "source/Document.h"
+#include "source/ShownText.h"
+#include "source/SkippedItems.h"
+#include "source/TagName.h"
 
 namespace Sonalith::Tool {
 

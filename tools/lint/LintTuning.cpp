@@ -8,11 +8,11 @@
 #include <set>
 
 #include "HeaderQueries.h"
-#include "LintChecks.h"
 #include "Selection.h"
-#include "ShownText.h"
-#include "Suggestion.h"
 #include "ValueSource.h"
+#include "lint/LintChecks.h"
+#include "lint/Suggestion.h"
+#include "source/ShownText.h"
 
 namespace Sonalith::Tool {
 

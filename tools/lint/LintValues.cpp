@@ -6,9 +6,9 @@
 
 #include "ByteSet.h"
 #include "Bytes.h"
-#include "LintChecks.h"
-#include "ShownText.h"
 #include "ValueSource.h"
+#include "lint/LintChecks.h"
+#include "source/ShownText.h"
 
 namespace Sonalith::Tool {
 

@@ -1,8 +1,8 @@
-#include "Suggestion.h"
+#include "lint/Suggestion.h"
 
 #include <algorithm>
 
-#include "ShownText.h"
+#include "source/ShownText.h"
 
 namespace Sonalith::Tool {
 

@@ -1,8 +1,8 @@
-#include "Analysis.h"
+#include "lsp/Analysis.h"
 
 #include <cctype>
 
-#include "Document.h"
+#include "source/Document.h"
 
 namespace Sonalith::Lsp {
 

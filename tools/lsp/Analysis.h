@@ -11,11 +11,11 @@
 
 #include "ConstantDefinitions.h"
 #include "ConstantTable.h"
-#include "Documents.h"
-#include "HostView.h"
-#include "Protocol.h"
-#include "SourceMap.h"
-#include "TextPositions.h"
+#include "host/HostView.h"
+#include "lsp/Documents.h"
+#include "lsp/Protocol.h"
+#include "lsp/SourceMap.h"
+#include "lsp/TextPositions.h"
 
 namespace Sonalith::Lsp {
 

@@ -1,6 +1,6 @@
-#include "Features.h"
-#include "Lint.h"
 #include "ValueSource.h"
+#include "lint/Lint.h"
+#include "lsp/Features.h"
 
 namespace Sonalith::Lsp {
 

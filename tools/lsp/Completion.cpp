@@ -1,10 +1,10 @@
 #include <set>
 
-#include "Features.h"
-#include "Roles.h"
 #include "Sections.h"
 #include "Selection.h"
 #include "ValueSource.h"
+#include "lsp/Features.h"
+#include "lsp/Roles.h"
 
 namespace Sonalith::Lsp {
 

@@ -1,5 +1,5 @@
-#include "Features.h"
-#include "Lint.h"
+#include "lint/Lint.h"
+#include "lsp/Features.h"
 
 namespace Sonalith::Lsp {
 

@@ -1,4 +1,4 @@
-#include "Documents.h"
+#include "lsp/Documents.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "TextPositions.h"
+#include "lsp/TextPositions.h"
 
 namespace Sonalith::Lsp {
 

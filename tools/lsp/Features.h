@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "Analysis.h"
-#include "Lint.h"
-#include "Protocol.h"
+#include "lint/Lint.h"
+#include "lsp/Analysis.h"
+#include "lsp/Protocol.h"
 
 namespace Sonalith::Lsp {
 

@@ -1,4 +1,4 @@
-#include "Framing.h"
+#include "lsp/Framing.h"
 
 #include <cctype>
 

@@ -1,9 +1,9 @@
-#include "Features.h"
 #include "Renderers.h"
-#include "Roles.h"
-#include "ShownText.h"
-#include "TuningOptions.h"
 #include "ValueSource.h"
+#include "lsp/Features.h"
+#include "lsp/Roles.h"
+#include "output/TuningOptions.h"
+#include "source/ShownText.h"
 
 namespace Sonalith::Lsp {
 

@@ -1,6 +1,6 @@
-#include "Features.h"
-#include "Roles.h"
 #include "ValueSource.h"
+#include "lsp/Features.h"
+#include "lsp/Roles.h"
 
 namespace Sonalith::Lsp {
 

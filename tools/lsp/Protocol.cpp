@@ -1,4 +1,4 @@
-#include "Protocol.h"
+#include "lsp/Protocol.h"
 
 namespace Sonalith::Lsp {
 

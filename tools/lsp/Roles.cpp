@@ -1,4 +1,4 @@
-#include "Roles.h"
+#include "lsp/Roles.h"
 
 #include "Sections.h"
 

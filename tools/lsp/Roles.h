@@ -2,7 +2,7 @@
 // tuning block, an entry or an entry's item, a setting, a constant.
 #pragma once
 
-#include "Analysis.h"
+#include "lsp/Analysis.h"
 
 namespace Sonalith::Lsp {
 

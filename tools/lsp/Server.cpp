@@ -1,6 +1,6 @@
-#include "Server.h"
+#include "lsp/Server.h"
 
-#include "Features.h"
+#include "lsp/Features.h"
 
 namespace Sonalith::Lsp {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "Analysis.h"
-#include "Documents.h"
-#include "Lint.h"
-#include "Protocol.h"
+#include "lint/Lint.h"
+#include "lsp/Analysis.h"
+#include "lsp/Documents.h"
+#include "lsp/Protocol.h"
 
 namespace Sonalith::Lsp {
 

@@ -1,4 +1,4 @@
-#include "Session.h"
+#include "lsp/Session.h"
 
 #include <condition_variable>
 #include <deque>
@@ -18,10 +18,10 @@
 #include <unistd.h>
 #endif
 
-#include "Analysis.h"
-#include "Features.h"
-#include "Framing.h"
-#include "Server.h"
+#include "lsp/Analysis.h"
+#include "lsp/Features.h"
+#include "lsp/Framing.h"
+#include "lsp/Server.h"
 
 namespace Sonalith::Lsp {
 

@@ -1,4 +1,4 @@
-#include "SourceMap.h"
+#include "lsp/SourceMap.h"
 
 #include <algorithm>
 #include <cstring>

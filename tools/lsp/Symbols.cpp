@@ -1,6 +1,6 @@
-#include "Features.h"
 #include "Sections.h"
-#include "ShownText.h"
+#include "lsp/Features.h"
+#include "source/ShownText.h"
 
 namespace Sonalith::Lsp {
 

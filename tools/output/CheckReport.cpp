@@ -1,6 +1,6 @@
-#include "CheckReport.h"
+#include "output/CheckReport.h"
 
-#include "Console.h"
+#include "output/Console.h"
 
 namespace Sonalith::Tool {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Failure.h"
-#include "Json.h"
+#include "output/Failure.h"
+#include "output/Json.h"
 
 namespace Sonalith::Tool {
 

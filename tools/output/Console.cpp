@@ -1,8 +1,8 @@
-#include "Console.h"
+#include "output/Console.h"
 
 #include <cstdio>
 
-#include "Failure.h"
+#include "output/Failure.h"
 
 #if defined(_WIN32)
 #include <fcntl.h>

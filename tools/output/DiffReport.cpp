@@ -1,7 +1,7 @@
-#include "DiffReport.h"
+#include "output/DiffReport.h"
 
-#include "HostView.h"
-#include "ShownText.h"
+#include "host/HostView.h"
+#include "source/ShownText.h"
 
 namespace Sonalith::Tool {
 

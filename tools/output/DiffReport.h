@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "HostDiff.h"
-#include "Json.h"
+#include "host/HostDiff.h"
+#include "output/Json.h"
 
 namespace Sonalith::Tool {
 

@@ -1,6 +1,6 @@
-#include "DumpReport.h"
+#include "output/DumpReport.h"
 
-#include "TuningOptions.h"
+#include "output/TuningOptions.h"
 
 namespace Sonalith::Tool {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "HeaderValues.h"
-#include "Json.h"
-#include "TuningQuery.h"
+#include "host/TuningQuery.h"
+#include "output/HeaderValues.h"
+#include "output/Json.h"
 
 namespace Sonalith::Tool {
 

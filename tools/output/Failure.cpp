@@ -1,4 +1,4 @@
-#include "Failure.h"
+#include "output/Failure.h"
 
 namespace Sonalith::Tool {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "Document.h"
-#include "ExitStatus.h"
-#include "Json.h"
+#include "output/ExitStatus.h"
+#include "output/Json.h"
+#include "source/Document.h"
 
 namespace Sonalith::Tool {
 

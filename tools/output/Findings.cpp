@@ -1,4 +1,4 @@
-#include "Findings.h"
+#include "output/Findings.h"
 
 namespace Sonalith::Tool {
 

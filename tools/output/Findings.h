@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Document.h"
-#include "Failure.h"
-#include "Json.h"
-#include "LintCodes.h"
+#include "lint/LintCodes.h"
+#include "output/Failure.h"
+#include "output/Json.h"
+#include "source/Document.h"
 
 namespace Sonalith::Tool {
 

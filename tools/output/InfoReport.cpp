@@ -1,6 +1,6 @@
-#include "InfoReport.h"
+#include "output/InfoReport.h"
 
-#include "ShownText.h"
+#include "source/ShownText.h"
 
 namespace Sonalith::Tool {
 

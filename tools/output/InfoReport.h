@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "HeaderValues.h"
-#include "Inventory.h"
-#include "Json.h"
+#include "host/Inventory.h"
+#include "output/HeaderValues.h"
+#include "output/Json.h"
 
 namespace Sonalith::Tool {
 

@@ -1,7 +1,7 @@
-#include "Json.h"
+#include "output/Json.h"
 
-#include "Console.h"
 #include "Utf8.h"
+#include "output/Console.h"
 
 namespace Sonalith::Tool {
 

@@ -1,4 +1,4 @@
-#include "TuningOptions.h"
+#include "output/TuningOptions.h"
 
 namespace Sonalith::Tool {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "TuningQuery.h"
+#include "host/TuningQuery.h"
 
 namespace Sonalith::Tool {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "Console.h"
-#include "Json.h"
+#include "output/Console.h"
+#include "output/Json.h"
 
 namespace Sonalith::Tool {
 

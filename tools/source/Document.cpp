@@ -1,11 +1,11 @@
-#include "Document.h"
+#include "source/Document.h"
 
 #include <algorithm>
 #include <new>
 
 #include "Parser.h"
-#include "Reading.h"
 #include "Selection.h"
+#include "source/Reading.h"
 
 namespace Sonalith::Tool {
 

@@ -1,4 +1,4 @@
-#include "ParseHint.h"
+#include "source/ParseHint.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "ByteSet.h"
-#include "Document.h"
-#include "ShownText.h"
-#include "SkippedItems.h"
-#include "TagName.h"
+#include "source/Document.h"
+#include "source/ShownText.h"
+#include "source/SkippedItems.h"
+#include "source/TagName.h"
 
 namespace Sonalith::Tool {
 

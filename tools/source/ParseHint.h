@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Reading.h"
+#include "source/Reading.h"
 
 namespace Sonalith::Tool {
 

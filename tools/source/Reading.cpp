@@ -1,4 +1,4 @@
-#include "Reading.h"
+#include "source/Reading.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "ByteSet.h"
-#include "ParseHint.h"
 #include "Parser.h"
 #include "ReadObserver.h"
+#include "source/ParseHint.h"
 
 namespace Sonalith::Tool {
 

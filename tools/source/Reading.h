@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Document.h"
 #include "XmlElement.h"
+#include "source/Document.h"
 
 namespace Sonalith::Tool {
 

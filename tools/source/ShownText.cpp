@@ -1,4 +1,4 @@
-#include "ShownText.h"
+#include "source/ShownText.h"
 
 #include <algorithm>
 

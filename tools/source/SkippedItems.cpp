@@ -1,4 +1,4 @@
-#include "SkippedItems.h"
+#include "source/SkippedItems.h"
 
 #include "ByteSet.h"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "Reading.h"
+#include "source/Reading.h"
 
 namespace Sonalith::Tool {
 

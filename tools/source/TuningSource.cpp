@@ -1,4 +1,4 @@
-#include "TuningSource.h"
+#include "source/TuningSource.h"
 
 #include <cstdio>
 #include <fstream>
@@ -10,10 +10,10 @@
 #include <io.h>
 #endif
 
-#include "ExampleFile.h"
 #include "Parser.h"
 #include "StringUtil.h"
 #include "Utf8.h"
+#include "source/ExampleFile.h"
 
 namespace Sonalith::Tool {
 
