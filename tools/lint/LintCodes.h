@@ -63,6 +63,9 @@ struct LintCodeInfo {
     // Null for parse-error, which a file that does not open gives instead of
     // any check's findings.
     LintCheck check;
+    // Off unless a team selects it: notes on what the host reads as meant but
+    // other XML tools refuse.
+    bool optIn = false;
 };
 
 constexpr std::size_t kLintCodeCount = static_cast<std::size_t>(LintCode::kDeclarationSubset) + 1;
