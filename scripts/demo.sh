@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the library and the sonalith tool (preset "default", build/default),
-# then runs the tool on the example tuning file built into it: the summary,
+# then runs the tool on the example tuning file built into it (--example): the summary,
 # and the text a host receives for one profile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +17,7 @@ run() {
   echo "\$ sonalith $*"
   "$tool" "$@"
 }
-run info
+run info --example
 echo
-run tuning --endpoint-type speaker --profile music
+run tuning --example --endpoint-type speaker --profile music
 echo  # the text itself ends without a line break

@@ -38,7 +38,7 @@ if(STEP STREQUAL "install")
   if(NOT out STREQUAL "sonalith ${VERSION}\n")
     message(FATAL_ERROR "installed tool says: ${out}")
   endif()
-  run(${PREFIX}/bin/sonalith check)
+  run(${PREFIX}/bin/sonalith check --example)
 
 elseif(STEP STREQUAL "find_package")
   set(build ${WORK}/find_package)

@@ -33,16 +33,37 @@ TEST(ToolUsage, BadCommandLinesGive64AndOneLine) {
     const UsageCase cases[] = {
         {"nothing", {}, "sonalith: no command given"},
         {"unknown command", {"frob"}, "unknown command 'frob'"},
+        {"mistyped command", {"lnt", "a.xml"}, "unknown command 'lnt'; did you mean 'lint'?"},
+        {"mistyped option",
+         {"lint", "--selct=cdata", "a.xml"},
+         "unknown option '--selct'; did you mean '--select'?"},
+        {"no FILE", {"info"}, "info needs a FILE (\"-\" for the standard input, --example"},
+        {"no FILE for lint", {"lint", "--select", "cdata"}, "lint needs a FILE or folder"},
+        {"the example and a FILE",
+         {"dump", "--example", "a.xml"},
+         "--example stands in place of FILE"},
+        {"an unknown code",
+         {"lint", "--ignore", "cdata,unknown-elemnt", "a.xml"},
+         "--ignore: no lint code, group or severity is named \"unknown-elemnt\"; did you mean "
+         "\"unknown-element\"?"},
+        {"a gate that is no severity",
+         {"lint", "--fail-on", "warnings", "a.xml"},
+         "--fail-on takes error, warning or note, not 'warnings'"},
+        {"a CI format elsewhere",
+         {"check", "--format", "sarif", "a.xml"},
+         "check takes --format text or json"},
+        {"--fix on the standard input", {"lint", "--fix", "-"}, "--fix writes the files back"},
+        {"--fix and --diff", {"lint", "--fix", "--diff", "a.xml"}, "give one"},
         {"option before command", {"--bogus"}, "unknown option '--bogus'"},
         {"unknown option", {"info", "-x"}, "unknown option '-x'"},
         {"two files", {"settings", "a.xml", "b.xml"}, "more than one FILE: 'a.xml' and 'b.xml'"},
-        {"no endpoint type", {"tuning", "--profile", "music"}, "tuning needs --endpoint-type"},
-        {"no profile", {"tuning", "--endpoint-type", "speaker"}, "tuning needs --profile"},
+        {"no endpoint type", {"tuning", "f", "--profile", "music"}, "tuning needs --endpoint-type"},
+        {"no profile", {"tuning", "f", "--endpoint-type", "speaker"}, "tuning needs --profile"},
         {"no value", {"tuning", "--profile=music", "--endpoint-type"}, "needs a value"},
         {"repeated",
          {"tuning", "--endpoint-type=a", "--endpoint-type=b", "--profile=p"},
          "option '--endpoint-type' given twice"},
-        {"criterion elsewhere", {"settings", "--brand", "x"}, "belongs to the tuning command"},
+        {"criterion elsewhere", {"settings", "f", "--brand", "x"}, "belongs to the tuning command"},
         {"--json where it is not taken",
          {"settings", "--json"},
          "option '--json' belongs to info, check, lint, diff and dump"},
@@ -68,14 +89,27 @@ TEST(ToolUsage, BadCommandLinesGive64AndOneLine) {
 
 TEST(ToolUsage, HelpAndVersion) {
     ScratchDir dir;
-    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
-             {"--help"}, {"-h"}, {"help"}, {"tuning", "--help"}}) {
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"help"}}) {
         const ToolRun run = runTool(dir, arguments);
         EXPECT_EQ(run.status, 0) << arguments.back();
-        EXPECT_EQ(run.out.rfind("Usage: sonalith [--json] COMMAND [FILE...] [OPTIONS]\n", 0), 0u)
-            << run.out;
+        EXPECT_EQ(run.out.rfind("Usage: sonalith COMMAND FILE... [OPTIONS]\n", 0), 0u) << run.out;
         EXPECT_EQ(run.err, "");
     }
+    // A command's help is its own: its usage, its options, its exit statuses.
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"lint", "--help"}, {"help", "lint"}, {"lint", "a.xml", "-h"}}) {
+        const ToolRun run = runTool(dir, arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.rfind("Usage: sonalith lint PATH...\n", 0), 0u) << run.out;
+        EXPECT_NE(run.out.find("\n  --fail-on SEVERITY"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("Exit status: 0 no finding reaches --fail-on"), std::string::npos);
+        EXPECT_EQ(run.out.find("--endpoint-type"), std::string::npos);
+    }
+    const ToolRun tuning = runTool(dir, {"tuning", "--help"});
+    EXPECT_EQ(tuning.out.rfind("Usage: sonalith tuning FILE --endpoint-type T", 0), 0u);
+    EXPECT_EQ(tuning.out.find("--fail-on"), std::string::npos);
+    EXPECT_NE(tuning.out.find("\n  --profile P"), std::string::npos);
     const ToolRun version = runTool(dir, {"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("sonalith ") + EXPECTED_VERSION + "\n");
@@ -195,7 +229,7 @@ TEST(ToolCheck, OkForATuningFileAndTheBuiltInExample) {
     // The reader is lenient: what follows the root element is not read.
     const std::string path = dir.write("good.xml", "<?xml version='1.0'?><device_data/> trailing");
     for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"check", path}, {"check"}}) {
+         std::vector<std::vector<std::string>>{{"check", path}, {"check", "--example"}}) {
         const ToolRun run = runTool(dir, arguments);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, "ok\n");

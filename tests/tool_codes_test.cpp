@@ -46,8 +46,8 @@ TEST(ToolCodes, TheReadmeTableIsTheToolsTable) {
 TEST(ToolCodes, HelpListsTheCommandsAndEveryCode) {
     const std::string help = Sonalith::Tool::helpText();
     for (const char* command :
-         {"\n  info [FILE]", "\n  settings [FILE]", "\n  tuning [FILE]", "\n  check [FILE...]",
-          "\n  lint [FILE...]", "\n  diff OLD NEW", "\n  dump [FILE]"})
+         {"\n  info FILE", "\n  settings FILE", "\n  tuning FILE", "\n  check FILE...",
+          "\n  lint PATH...", "\n  diff OLD NEW", "\n  dump FILE", "\n  example", "\n  lsp"})
         EXPECT_NE(help.find(command), std::string::npos) << command;
     std::vector<std::string> lines;
     std::istringstream text(help);

@@ -57,7 +57,7 @@ TEST_P(DenseFile, LintFindsTheHazardWhereItStands) {
     const std::string path = dir.write("dense.xml", document.bytes);
     ASSERT_EQ(runTool(dir, {"check", path}).out, "ok\n");
 
-    ToolRun run = runTool(dir, {"lint", path});
+    ToolRun run = runTool(dir, {"lint", "--quiet", path});
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out, hazardLine(path, document));
     EXPECT_EQ(run.err, "");
@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, DenseFile, ::testing::ValuesIn(kDenseShapes),
 // Every file of a run keeps its findings, whichever file comes between.
 TEST(DenseFiles, SeveralFilesKeepEachOthersFindings) {
     ScratchDir dir;
-    std::vector<std::string> arguments{"lint"};
+    std::vector<std::string> arguments{"lint", "--quiet"};
     std::string expected;
     for (const DenseShape& shape : kDenseShapes) {
         const DenseDocument document = denseDocument(shape);
@@ -134,7 +134,7 @@ TEST(DenseFiles, SeveralFilesKeepEachOthersFindings) {
     const std::string broken = dir.write("broken.xml", "<device_data>\n<a/ >");
     arguments.push_back(broken);
     const ToolRun run = runTool(dir, arguments);
-    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_EQ(run.status, 1) << run.err;  // a file that does not parse is an error finding
     ASSERT_GE(run.out.size(), expected.size());
     EXPECT_EQ(run.out.substr(0, expected.size()), expected);
     EXPECT_NE(run.out.find(broken + ":2:4: error: "), std::string::npos) << run.out;
@@ -168,7 +168,7 @@ TEST(DenseFiles, MemoryRunningOutOnOneFileLosesNoOtherFindings) {
     const std::string tail = hazardLine(last, after);
     for (const char* limit : {"ulimit -v 100000;", "ulimit -v 130000;"}) {
         SCOPED_TRACE(limit);
-        const ToolRun run = runTool(dir, {"lint", first, huge, last}, limit);
+        const ToolRun run = runTool(dir, {"lint", "--quiet", first, huge, last}, limit);
         EXPECT_EQ(run.status, 2) << run.err;
         ASSERT_GT(run.out.size(), head.size() + tail.size()) << run.out;
         EXPECT_EQ(run.out.substr(0, head.size()), head);

@@ -26,6 +26,7 @@ using Sonalith::Tool::LineIndex;
 using Sonalith::Tool::lintBytes;
 using Sonalith::Tool::LintCode;
 using Sonalith::Tool::LintFinding;
+using Sonalith::Tool::lintWith;
 
 struct Row {
     std::size_t line, column;
@@ -40,7 +41,7 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
 }
 
 std::vector<Row> rowsOf(const std::string& document, std::vector<LintFinding>* findings = nullptr) {
-    const std::vector<LintFinding> found = lintBytes(document);
+    const std::vector<LintFinding> found = lintWith(document, {}).findings;
     const LineIndex lines(document);
     std::vector<Row> rows;
     for (const LintFinding& finding : found) {
@@ -128,6 +129,17 @@ std::vector<LintCase> lintCases() {
          "<⟦parse-error⟧/setting>\n"
          "</device_data>\n"},
         {"parse error: an empty file", "⟦parse-error⟧"},
+        {"a suppression just before a close tag, where the reader takes no comment",
+         "<device_data>\n  <setting>\n    <a value=\"1\"/>\n    "
+         "⟦misplaced-suppression⟧<!-- sonalith: ignore cdata -->\n  <⟦parse-error⟧/setting>\n"
+         "</device_data>\n"},
+        {"suppressions that suppress nothing",
+         cleanWith({{2,
+                     "⟦unused-suppression⟧<!-- sonalith: ignore cdata -->"
+                     "<xml_version value=\"1\"/>"},
+                    {4,
+                     "⟦unused-suppression⟧<!-- sonalith: ignroe -->"
+                     "<setting><volume value=\"20\"/></setting>"}})},
         {"unquoted value and a name without value",
          cleanWith(4,
                    "<setting><volume value=\"20\" ⟦unquoted-attribute⟧enabled/>"

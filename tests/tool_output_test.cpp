@@ -30,9 +30,7 @@ std::optional<std::string> libraryTuning(const std::string& path, const Query& q
 }
 
 std::vector<std::string> tuningArguments(const std::string& file, const Query& q) {
-    std::vector<std::string> arguments{"tuning"};
-    if (!file.empty())
-        arguments.push_back(file);
+    std::vector<std::string> arguments{"tuning", file.empty() ? "--example" : file};
     arguments.insert(arguments.end(),
                      {"--endpoint-type", q.endpointType, "--profile", q.profileType});
     if (!q.operatingMode.empty())
@@ -71,7 +69,7 @@ TEST(ToolOutput, BuiltInExampleIsExamplesTuningXml) {
     Handle handle(SONALITH_EXAMPLE);
     const auto settings = take(ParseSettings(handle.get()));
     ASSERT_TRUE(settings);
-    ToolRun run = runTool(dir, {"settings"});
+    ToolRun run = runTool(dir, {"settings", "--example"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, *settings);
 

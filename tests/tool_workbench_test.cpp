@@ -50,28 +50,45 @@ TEST(ToolLintCommand, LinesAndExitStatus) {
     const std::string broken = dir.write("broken.xml", "<device_data>\n  <a/ >\n</device_data>");
     const std::string missing = dir.file("missing.xml");
 
-    ToolRun run = runTool(dir, {"lint", clean});
+    ToolRun run = runTool(dir, {"lint", "--quiet", clean});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
 
-    run = runTool(dir, {"lint"});  // the built-in example is lint-clean
+    run = runTool(dir, {"lint", "--example"});  // the built-in example is lint-clean
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.out, "1 file linted: no findings\n");
 
     run = runTool(dir, {"lint", note});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, note +
                            ":2:114: note: \"&amp;\" in the value of \"brand\" is passed on as "
-                           "written, not as \"&\" [entity-reference]\n");
+                           "written, not as \"&\" [entity-reference]\n"
+                           "1 file linted: 1 note\n");
+    // The gate: a note fails only with --fail-on note.
+    EXPECT_EQ(runTool(dir, {"lint", "--fail-on", "note", note}).status, 1);
+    std::string warned = kClean;
+    warned.replace(warned.find("<xml_version value='2.1'/>"), 26, "<xml_version/>");
+    const std::string warningOnly = dir.write("warning-only.xml", warned);
+    EXPECT_EQ(runTool(dir, {"lint", warningOnly}).status, 1);
+    EXPECT_EQ(runTool(dir, {"lint", "--fail-on=error", warningOnly}).status, 0);
 
-    run = runTool(dir, {"lint", broken});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, broken +
-                           ":2:6: error: Skipping wrong character: [ >\\n</device_data>]; a \"/\" "
-                           "in a start tag must be followed at once by \">\" [parse-error]\n");
+    // A file that does not parse is an error finding, as ShellCheck and ruff
+    // count it, even with --fail-on error and every code ignored.
+    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+             {"--quiet"}, {"--quiet", "--fail-on", "error", "--ignore", "all"}}) {
+        std::vector<std::string> arguments{"lint"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back(broken);
+        run = runTool(dir, arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, broken +
+                               ":2:6: error: Skipping wrong character: [ >\\n</device_data>]; a "
+                               "\"/\" in a start tag must be followed at once by \">\" "
+                               "[parse-error]\n");
+    }
 
-    run = runTool(dir, {"lint", missing});
+    run = runTool(dir, {"lint", "--quiet", missing});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, missing + ": error: no such file\n");
 
@@ -93,7 +110,7 @@ TEST(ToolLintCommand, JsonCarriesTheSameFields) {
     ScratchDir dir;
     const std::string path =
         dir.write("lint.xml", "<device_data>\n<setting><a val='1'/></setting>\n</device_data>\n");
-    const ToolRun text = runTool(dir, {"lint", path});
+    const ToolRun text = runTool(dir, {"lint", "--quiet", path});
     const ToolRun run = runTool(dir, {"lint", "--json", path});
     EXPECT_EQ(run.status, text.status);
     EXPECT_EQ(run.err, "");
@@ -110,6 +127,14 @@ TEST(ToolLintCommand, JsonCarriesTheSameFields) {
     // No xml_version, no endpoint, no frequency, and <a> without value.
     EXPECT_EQ(document["findings"].size(), 4u);
     EXPECT_EQ(document["replaced_bytes"], 0);
+    EXPECT_EQ(document["summary"], json({{"files", 1},
+                                         {"errors", 1},
+                                         {"warnings", 3},
+                                         {"notes", 0},
+                                         {"fixable", 0},
+                                         {"fixed", 0},
+                                         {"skipped", 0},
+                                         {"suppressed", 0}}));
 
     const json unreadable = parsed(runTool(dir, {"lint", "--json", dir.file("none.xml")}));
     EXPECT_EQ(unreadable["findings"][0]["line"], nullptr);
@@ -140,7 +165,9 @@ TEST(ToolFiles, ANameThatIsNotUtf8IsReportedAsThat) {
     const std::string path = dir.write("bad\xFF.xml", kTuning);  // POSIX names are bytes
     for (const char* command : {"check", "lint", "info"}) {
         SCOPED_TRACE(command);
-        const ToolRun run = runTool(dir, {command, path});
+        const ToolRun run = std::string(command) == "lint"
+                                ? runTool(dir, {command, "--quiet", path})
+                                : runTool(dir, {command, path});
         EXPECT_EQ(run.status, 2);
         const std::string reason =
             "the name is not valid UTF-8, which the library takes file names in\n";
@@ -238,10 +265,10 @@ TEST(ToolDumpCommand, TextsAreTheLibrarysBytes) {
                            "--profile night\n(null: preset \"lower\" of tuning-cp entry \"bass\" "
                            "names no constant)\n");
 
-    for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"dump", "--json", path}, {"dump", "--json"}}) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"dump", "--json", path}, {"dump", "--json", "--example"}}) {
         const json document = parsed(runTool(dir, arguments));
-        const std::string file = arguments.size() == 3 ? path : SONALITH_EXAMPLE;
+        const std::string file = arguments.back() == path ? path : SONALITH_EXAMPLE;
         Handle library(file);
         EXPECT_EQ(document["settings"], *take(ParseSettings(library.get())));
         ASSERT_FALSE(document["profiles"].empty());
@@ -278,7 +305,7 @@ TEST(ToolDumpCommand, CriteriaAreShellWords) {
 
 TEST(ToolInfoCommand, JsonHoldsWhatTheTextShows) {
     ScratchDir dir;
-    const json document = parsed(runTool(dir, {"info", "--json"}));
+    const json document = parsed(runTool(dir, {"info", "--json", "--example"}));
     EXPECT_EQ(document["format_version"], "2.1");
     EXPECT_EQ(document["brand"], "Tarnwick");
     EXPECT_EQ(document["frequency"], "48000");

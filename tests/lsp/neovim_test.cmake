@@ -8,7 +8,7 @@ file(MAKE_DIRECTORY ${WORK})
 get_filename_component(name ${FIXTURE} NAME)
 configure_file(${FIXTURE} ${WORK}/${name} COPYONLY)
 
-execute_process(COMMAND ${TOOL} lint ${name} WORKING_DIRECTORY ${WORK}
+execute_process(COMMAND ${TOOL} lint --quiet ${name} WORKING_DIRECTORY ${WORK}
                 OUTPUT_VARIABLE lint RESULT_VARIABLE lint_status)
 file(READ ${CONFIG} config)
 file(READ ${README} readme)

@@ -11,8 +11,9 @@
 namespace Sonalith::Tool {
 
 struct CommandLine {
-    enum class Action { kHelp, kVersion, kCommand } action = Action::kHelp;
-    const CommandRow* command = nullptr;  // for kCommand
+    enum class Action { kHelp, kVersion, kManual, kCommand } action = Action::kHelp;
+    // For kCommand; for kHelp, the command whose help is asked for, or null.
+    const CommandRow* command = nullptr;
     Invocation invocation;
 };
 

@@ -13,7 +13,10 @@ int runCommand(const CommandLine& line) {
     try {
         switch (line.action) {
             case CommandLine::Action::kHelp:
-                writeResult(helpText());
+                writeResult(line.command ? commandHelp(*line.command) : helpText());
+                return kSuccess;
+            case CommandLine::Action::kManual:
+                writeResult(manPage(SONALITH_VERSION_STRING));
                 return kSuccess;
             case CommandLine::Action::kVersion:
                 writeResult("sonalith " SONALITH_VERSION_STRING "\n");
@@ -25,7 +28,8 @@ int runCommand(const CommandLine& line) {
     } catch (const Failure& failure) {
         // With --json the failure is the document; stdout that cannot be
         // written leaves stderr to say so.
-        if (invocation.json && failure.file != kStdout) {
+        if (line.action == CommandLine::Action::kCommand && invocation.json &&
+            failure.file != kStdout) {
             JsonStrings strings;
             Json document;
             document["error"] = failureJson(failure, strings);

@@ -27,7 +27,7 @@ CheckedFile check(const std::optional<std::string>& file) {
 int runCheck(const Invocation& invocation) {
     CheckReport report;
     int status = kSuccess;
-    for (const auto& file : filesOrExample(invocation)) {
+    for (const auto& file : filesOf(invocation)) {
         report.files.push_back(check(file));
         if (report.files.back().failure)
             status = std::max<int>(status, report.files.back().failure->status);

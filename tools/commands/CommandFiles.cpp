@@ -3,16 +3,16 @@
 namespace Sonalith::Tool {
 
 std::optional<std::string> singleFile(const Invocation& invocation) {
-    if (invocation.files.empty())
+    if (invocation.example)
         return std::nullopt;
-    return invocation.files.front();
+    return invocation.files.at(0);
 }
 
-std::vector<std::optional<std::string>> filesOrExample(const Invocation& invocation) {
-    std::vector<std::optional<std::string>> files(invocation.files.begin(), invocation.files.end());
-    if (files.empty())
-        files.emplace_back();
-    return files;
+std::vector<std::optional<std::string>> filesOf(const Invocation& invocation) {
+    if (invocation.example)
+        return {std::nullopt};
+    return std::vector<std::optional<std::string>>(invocation.files.begin(),
+                                                   invocation.files.end());
 }
 
 }  // namespace Sonalith::Tool

@@ -19,11 +19,12 @@ int runCheck(const Invocation& invocation);
 int runLint(const Invocation& invocation);
 int runDiff(const Invocation& invocation);
 int runDump(const Invocation& invocation);
+int runExample(const Invocation& invocation);
 
-// The one file of a command that takes at most one; none for the example.
+// The one file of a command that takes one; none for the example (--example).
 std::optional<std::string> singleFile(const Invocation& invocation);
 
-// The files of check and lint: those given, or the example alone.
-std::vector<std::optional<std::string>> filesOrExample(const Invocation& invocation);
+// The files of check: those given, or the example alone (--example).
+std::vector<std::optional<std::string>> filesOf(const Invocation& invocation);
 
 }  // namespace Sonalith::Tool

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,14 @@
 #include "lint/Lint.h"
 
 namespace Sonalith::Tool {
+
+struct LintFacts;
+
+// Runs the checks of the codes enabled says run, in the table's order; none
+// once stop (if any) says true. Lint.cpp.
+std::optional<std::vector<LintFinding>> runLintChecks(const LintFacts& facts,
+                                                      const std::function<bool(LintCode)>& enabled,
+                                                      const LintStop& stop);
 
 class FindingSink {
   public:
@@ -29,8 +38,8 @@ class FindingSink {
     }
 
   private:
-    friend std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes,
-                                                             const LintStop& stop);
+    friend std::optional<std::vector<LintFinding>> runLintChecks(
+        const LintFacts& facts, const std::function<bool(LintCode)>& enabled, const LintStop& stop);
     FindingSink(LintCode code, std::vector<LintFinding>& list) : code_(code), list_(list) {}
 
     const LintCode code_;

@@ -61,4 +61,33 @@ using LintStop = std::function<bool()>;
 // The same, or none once stop says true.
 std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const LintStop& stop);
 
+// What a team chose for a run.
+struct LintOptions {
+    // The codes that run; null: every code that is not opt-in.
+    std::function<bool(LintCode)> enabled;
+    // Elements of the team's own, which the host ignores anyway: no
+    // unknown-element or unknown-block for them (by tag name).
+    std::vector<std::string> ownElements;
+};
+
+// A finding a suppression comment covers, with the comment's place.
+struct SuppressedFinding {
+    LintFinding finding;
+    std::size_t suppression;  // the comment's '<'
+    bool wholeFile;
+    std::string reason;
+};
+
+struct LintOutcome {
+    std::vector<LintFinding> findings;  // in document order
+    std::vector<SuppressedFinding> suppressed;
+    bool opened = false;      // the reader read it
+    bool tuningRoot = false;  // and its root is device_data
+};
+
+// The findings of the codes that run, less those that suppression comments
+// cover, with a finding for each suppression that covers nothing and for one
+// that stands where the host refuses the file.
+LintOutcome lintWith(std::string_view bytes, const LintOptions& options);
+
 }  // namespace Sonalith::Tool

@@ -75,6 +75,10 @@ constexpr std::array<LintCodeInfo, kLintCodeCount> kTable{{
     {LintCode::kDeclarationSubset, "declaration-subset", Severity::kNote,
      "a declaration's internal subset ended at a '>' inside it: nothing changes for a host",
      checkDeclarationSubset},
+    {LintCode::kUnusedSuppression, "unused-suppression", Severity::kWarning,
+     "a sonalith: ignore comment that suppresses nothing, or names no code", nullptr},
+    {LintCode::kMisplacedSuppression, "misplaced-suppression", Severity::kError,
+     "a suppression comment just before a close tag, where the host refuses the file", nullptr},
 }};
 
 constexpr bool inCodeOrder() {

@@ -47,6 +47,8 @@ enum class LintCode {
     kIgnoredEntryValue,
     kCaseMismatch,
     kDeclarationSubset,
+    kUnusedSuppression,
+    kMisplacedSuppression,
 };
 
 struct LintFacts;
@@ -61,14 +63,16 @@ struct LintCodeInfo {
     Severity severity;
     const char* summary;  // one line for --help
     // Null for parse-error, which a file that does not open gives instead of
-    // any check's findings.
+    // any check's findings, and for the codes of suppression comments, which
+    // the run gives once the checks are done (Suppressions.h).
     LintCheck check;
     // Off unless a team selects it: notes on what the host reads as meant but
     // other XML tools refuse.
     bool optIn = false;
 };
 
-constexpr std::size_t kLintCodeCount = static_cast<std::size_t>(LintCode::kDeclarationSubset) + 1;
+constexpr std::size_t kLintCodeCount =
+    static_cast<std::size_t>(LintCode::kMisplacedSuppression) + 1;
 
 // Every code, in the order of LintCode. Adding a code: a value of LintCode,
 // its row in LintCodes.cpp, its check (LintChecks.h) and its line in the

@@ -157,9 +157,11 @@ void checkUnquotedAttribute(const LintFacts& facts, FindingSink& sink) {
         const std::string_view name = span(facts, d.name, d.nameEnd);
         const bool equals = span(facts, d.nameEnd, d.next).find('=') != std::string_view::npos;
         std::string_view value;
+        std::size_t valueAt = 0;
         if (equals && i + 1 < dropped.size() && dropped[i + 1].name == d.next &&
             dropped[i + 1].element == d.element) {
-            value = span(facts, dropped[i + 1].name, dropped[i + 1].nameEnd);
+            valueAt = dropped[i + 1].name;
+            value = span(facts, valueAt, dropped[i + 1].nameEnd);
             ++i;
         }
         const std::string in = " in " + angled(d.element->name());
@@ -176,7 +178,16 @@ void checkUnquotedAttribute(const LintFacts& facts, FindingSink& sink) {
             message = "attribute " + quoted(name) + in + " has no value: it is dropped; " +
                       "write " + shown(name) + "=\"...\"";
         }
-        sink.add(d.name, std::move(message));
+        LintFinding& finding = sink.add(d.name, std::move(message));
+        // name=value: the value between quotes that it does not hold.
+        const char quote = value.find('"') == std::string_view::npos    ? '"'
+                           : value.find('\'') == std::string_view::npos ? '\''
+                                                                        : '\0';
+        if (!name.empty() && !value.empty() && quote != '\0') {
+            const std::string mark(1, quote);
+            finding.fixes.push_back({"quote the value of " + quoted(name),
+                                     {{valueAt, 0, mark}, {valueAt + value.size(), 0, mark}}});
+        }
     }
 }
 
