@@ -1,6 +1,7 @@
 #include "cli/RunCommand.h"
 
 #include "cli/HelpText.h"
+#include "config/LintSettings.h"
 #include "output/Console.h"
 #include "output/Failure.h"
 #include "output/Json.h"
@@ -25,6 +26,10 @@ int runCommand(const CommandLine& line) {
                 return line.command->run(invocation);
         }
         return kSuccess;
+    } catch (const ConfigError& error) {
+        // A config file that cannot be used is the run's, as a bad option is.
+        writeError(std::string("sonalith: ") + error.what());
+        return kUsage;
     } catch (const Failure& failure) {
         // With --json the failure is the document; stdout that cannot be
         // written leaves stderr to say so.

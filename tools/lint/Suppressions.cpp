@@ -71,6 +71,24 @@ LintFinding unusedFinding(std::size_t at, std::string message) {
     return finding;
 }
 
+// The items the reader skipped, and the comments after the root's end,
+// which it passes over unread: a suppression there is read all the same.
+std::vector<SkippedItem> withCommentsAfterRoot(const Reading& reading) {
+    std::vector<SkippedItem> items = reading.items;
+    if (!reading.rest)
+        return items;
+    const std::string_view bytes = reading.bytes;
+    for (std::size_t at = bytes.find("<!--", *reading.rest); at != std::string_view::npos;
+         at = bytes.find("<!--", at + 4)) {
+        const std::size_t end = bytes.find("-->", at + 4);
+        if (end == std::string_view::npos)
+            break;
+        items.push_back({at, end + 2, nullptr});
+        at = end;
+    }
+    return items;
+}
+
 }  // namespace
 
 bool patternNames(const std::string& pattern, LintCode code) {
@@ -95,7 +113,7 @@ std::vector<Suppression> suppressionsOf(const Reading& reading,
                                         std::vector<LintFinding>& findings) {
     const std::string_view bytes = reading.bytes;
     std::vector<Suppression> suppressions;
-    for (const SkippedItem& item : reading.items) {
+    for (const SkippedItem& item : withCommentsAfterRoot(reading)) {
         if (!isSuppressionComment(bytes, item))
             continue;
         std::string_view text = trimmed(commentText(bytes, item).substr(kPrefix.size()));
@@ -115,7 +133,8 @@ std::vector<Suppression> suppressionsOf(const Reading& reading,
             s.reason = std::string(trimmed(text.substr(semicolon + 1)));
             text = text.substr(0, semicolon);
         }
-        for (std::string& pattern : wordsOf(text)) {
+        const std::vector<std::string> words = wordsOf(text);
+        for (std::string pattern : words) {
             if (codesNamed(pattern)) {
                 s.patterns.push_back(std::move(pattern));
                 continue;
@@ -124,6 +143,8 @@ std::vector<Suppression> suppressionsOf(const Reading& reading,
                 item.lt, "this suppression names " + quoted(pattern) +
                              ", which suppresses nothing: " + unknownPattern(pattern)));
         }
+        if (!words.empty() && s.patterns.empty())
+            continue;  // it names codes, none of them one: it suppresses nothing
         s.used.assign(s.patterns.empty() ? 1 : s.patterns.size(), false);
         if (!s.wholeFile) {
             // The next element: the comment's next sibling, since the reader
