@@ -225,14 +225,32 @@ void lintTarget(Target& target, const LintRequest& request) {
     }
 }
 
-// Each target by one of the machine's cores; the results stay in order.
+std::uintmax_t sizeOf(const Target& target) {
+    std::error_code error;
+    if (!target.path || *target.path == "-")
+        return 0;
+    try {
+        const std::uintmax_t size = fs::file_size(fs::u8path(*target.path), error);
+        return error ? 0 : size;
+    } catch (const std::exception&) {  // a name that is not UTF-8
+        return 0;
+    }
+}
+
+// Each target by one of the machine's cores, the largest first so that no
+// core is left with a large file at the end; the results stay in order.
 void lintAll(std::vector<Target>& targets, const LintRequest& request) {
     const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t workers = std::min(cores, targets.size());
+    std::vector<std::pair<std::uintmax_t, std::size_t>> order;
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        order.emplace_back(workers > 1 ? sizeOf(targets[i]) : 0, i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
-        for (std::size_t i; (i = next++) < targets.size();)
-            lintTarget(targets[i], request);
+        for (std::size_t i; (i = next++) < order.size();)
+            lintTarget(targets[order[i].second], request);
     };
     std::vector<std::thread> threads;
     for (std::size_t i = 1; i < workers; ++i)
