@@ -213,15 +213,23 @@ TEST(ToolCheck, NamesLineAndColumnWhereReadingStopped) {
 TEST(ToolCheck, OtherCommandsReportAParseFailureTheSameWay) {
     ScratchDir dir;
     const std::string path = dir.write("broken.xml", "<device_data>\n  <1a/>\n</device_data>\n");
-    for (const char* command : {"info", "settings", "tuning"}) {
+    // Every command gives the hint, as check does.
+    for (const char* command : {"check", "info", "settings", "tuning", "dump"}) {
         SCOPED_TRACE(command);
         std::vector<std::string> arguments{command, path};
         if (std::string(command) == "tuning")
             arguments.insert(arguments.end(), {"--endpoint-type=t", "--profile=p"});
         const ToolRun run = runTool(dir, arguments);
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.err, path + ":2:4: problem parsing\n");
+        EXPECT_EQ(run.err, path + ":2:4: problem parsing\n" + path +
+                               ":2:4: hint: an element name cannot start with \"1\": it starts "
+                               "with a letter, \"_\", \":\" or a byte of 0x80 or above\n");
     }
+    // A byte-order mark is no column: an editor does not show it.
+    const std::string marked =
+        dir.write("bom.xml", "\xEF\xBB\xBF<device_data><1a/></device_data>\n");
+    EXPECT_EQ(runTool(dir, {"check", marked}).err.rfind(marked + ":1:15: problem parsing\n", 0),
+              0u);
 }
 
 TEST(ToolCheck, OkForATuningFileAndTheBuiltInExample) {

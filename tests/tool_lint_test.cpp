@@ -423,8 +423,8 @@ TEST(ToolLint, MessagesSayWhatTheHostGets) {
         {"missing constant",
          cleanWith(6,
                    "<profile type=\"music\"><tuning-cp><eq preset=\"lw\"/></tuning-cp></profile>"),
-         "preset \"lw\" names no constant: ParseTuningData gives null for spk/st/B/M/music; did "
-         "you mean \"low\"?",
+         "preset \"lw\" names no constant: the host gets no tuning for profile music of "
+         "spk/st/B/M; did you mean \"low\"?",
          LintCode::kMissingConstant},
         {"a NUL ends a value", cleanWith(2, "<xml_version value=\"2.\0\x31\"/>"s),
          "the value of \"value\" holds a NUL byte: the host gets the format version only up to it, "
@@ -464,12 +464,14 @@ TEST(ToolLint, MessagesSayWhatTheHostGets) {
          LintCode::kParseError},
         {"missing constant: one of that name has no value",
          cleanWith({{3, "<constant><rate fs_48000=\"48000\"/><low tgt=\"-6\"/></constant>"}}),
-         "preset \"low\" names no constant: ParseTuningData gives null for spk/st/B/M/music; the "
+         "preset \"low\" names no constant: the host gets no tuning for profile music of "
+         "spk/st/B/M; the "
          "constant <low> at 3:35 is skipped: it has none of target, gain, fs_48000",
          LintCode::kMissingConstant},
         {"missing constant: one of that name gives the frequency",
          cleanWith({{3, "<constant><low fs_48000=\"48000\"/></constant>"}}),
-         "preset \"low\" names no constant: ParseTuningData gives null for spk/st/B/M/music; the "
+         "preset \"low\" names no constant: the host gets no tuning for profile music of "
+         "spk/st/B/M; the "
          "constant <low> at 3:11 is skipped under its name: by its fs_48000 it gives "
          "\"frequency\"",
          LintCode::kMissingConstant},
@@ -477,13 +479,44 @@ TEST(ToolLint, MessagesSayWhatTheHostGets) {
          cleanWith({{3,
                      "<constant><rate fs_48000=\"48000\"/></constant>\n"
                      "<constant><low target=\"-6\"/></constant>"}}),
-         "preset \"low\" names no constant: ParseTuningData gives null for spk/st/B/M/music; the "
+         "preset \"low\" names no constant: the host gets no tuning for profile music of "
+         "spk/st/B/M; the "
          "constant <low> at 4:11 is skipped: it stands in a second <constant>, at 4:1, which is "
          "never read",
          LintCode::kMissingConstant},
-        {"did you mean, for case", cleanWith(4, "<Setting><volume value=\"20\"/></Setting>"),
-         "the library never reads <Setting> in <device_data>; did you mean \"setting\"?",
-         LintCode::kUnknownElement},
+        {"one code for wrong case, elements too",
+         cleanWith(4, "<Setting><volume value=\"20\"/></Setting>"),
+         "<Setting> differs only in case from <setting>: names are compared exactly, so the "
+         "library never reads it; did you mean \"setting\"?",
+         LintCode::kCaseMismatch},
+        {"an endpoint in wrong case", cleanWith(7, "</endpoint><Endpoint type=\"spk\"/>"),
+         "<Endpoint> differs only in case from <endpoint>: names are compared exactly, so the "
+         "library never reads it; did you mean \"endpoint\"?",
+         LintCode::kCaseMismatch},
+        {"did you mean, for a misspelt attribute of a constant",
+         cleanWith(3, "<constant><rate fs_48000=\"48000\"/><low traget=\"-6\"/></constant>"),
+         "constant <low> has none of target, gain, fs_48000: it is skipped; \"traget\" did you "
+         "mean \"target\"?",
+         LintCode::kConstantWithoutValue},
+        {"did you mean, for an attribute of an endpoint",
+         cleanWith(5, "<endpoint type=\"spk\" operating-mode=\"st\" brand=\"B\" model=\"M\">"),
+         "<endpoint> without operating_mode: no host selects it, not even with empty criteria; "
+         "\"operating-mode\" did you mean \"operating_mode\"?",
+         LintCode::kEndpointMissingAttribute},
+        {"did you mean, for the type of a profile",
+         cleanWith(6, "<profile typ=\"music\"><tuning-cp><eq value=\"1\"/></tuning-cp></profile>"),
+         "<profile> without type: no host selects it; \"typ\" did you mean \"type\"?",
+         LintCode::kProfileMissingType},
+        {"did you mean, for the value of an entry",
+         cleanWith(6, "<profile type=\"music\"><tuning-cp><eq vaule=\"1\"/></tuning-cp></profile>"),
+         "entry <eq> starts with attribute \"vaule\", not value or preset: the host gets \"eq=\"; "
+         "\"vaule\" did you mean \"value\"?",
+         LintCode::kEntryWithoutValue},
+        {"did you mean, for the format version in another case",
+         cleanWith(2, "<xml_version Value=\"1\"/>"),
+         "<xml_version> has no value: the host gets no format version; \"Value\" did you mean "
+         "\"value\"?",
+         LintCode::kNoFormatVersion},
         {"a setting given twice",
          cleanWith(4, "<setting><volume value=\"20\"/><volume value=\"30\"/></setting>"),
          "setting <volume> is given again (first at 4:10): the host gets both lines, "

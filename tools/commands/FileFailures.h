@@ -24,7 +24,7 @@ const std::string& bytesOrFail(TuningSource& source);
 // The file's tree from the library's reader; a file that cannot be read or
 // parsed ends the command with status 2 and, if reading began, the position.
 // With withHint, a line with the hint for the common causes follows.
-Document readOrFail(TuningSource& source, bool withHint = false);
+Document readOrFail(TuningSource& source, bool withHint = true);
 
 // A root other than device_data ends the command with status 1.
 void requireTuningRoot(const TuningSource& source, const Vesk::XmlElement& root);

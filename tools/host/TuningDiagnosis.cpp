@@ -1,5 +1,6 @@
 #include "host/TuningDiagnosis.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,38 @@ bool leftOpen(const Criterion& criterion, const TuningQuery& query) {
 
 std::string describe(const Criterion& criterion, const TuningQuery& query) {
     return std::string(criterion.attribute) + " " + quoted(query.*criterion.wanted);
+}
+
+std::string lowered(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+    return lower;
+}
+
+// What the file has instead of wanted, among values (in document order):
+// "; did you mean "music"?" for one unlike it only in case, else the values
+// ("; they have "music" and "movie"", who saying whose); empty for none.
+std::string instead(const std::string& wanted, const std::vector<std::string_view>& values,
+                    const char* who) {
+    std::vector<std::string_view> distinct;
+    for (const std::string_view value : values) {
+        if (std::find(distinct.begin(), distinct.end(), value) == distinct.end())
+            distinct.push_back(value);
+    }
+    for (const std::string_view value : distinct) {
+        if (lowered(value) == lowered(wanted))
+            return "; did you mean " + quoted(value) + "?";
+    }
+    if (distinct.empty())
+        return std::string();
+    std::string list;
+    const std::size_t shownCount = std::min<std::size_t>(distinct.size(), 8);
+    for (std::size_t i = 0; i < shownCount; ++i)
+        list += (i == 0 ? "" : i + 1 == distinct.size() ? " and " : ", ") + quoted(distinct[i]);
+    if (distinct.size() > shownCount)
+        list += " and " + std::to_string(distinct.size() - shownCount) + " more";
+    return "; " + std::string(who) + " " + list;
 }
 
 }  // namespace
@@ -50,9 +83,19 @@ std::string whyNoTuning(const XmlElement& root, const TuningQuery& query) {
                 if (profile)
                     break;
             }
-            if (!profile)
+            if (!profile) {
+                std::vector<std::string_view> types;
+                for (const XmlElement* endpoint : endpoints) {
+                    for (const XmlElement& child : endpoint->children()) {
+                        const Vesk::XmlAttribute* type = child.findAttribute("type");
+                        if (isProfile(child) && type)
+                            types.push_back(type->value());
+                    }
+                }
                 return "no endpoint with " + selected + " has a profile of type " +
-                       quoted(query.*criterion.wanted);
+                       quoted(query.*criterion.wanted) +
+                       instead(query.*criterion.wanted, types, "they have");
+            }
             continue;
         }
         std::vector<const XmlElement*> passing;
@@ -65,7 +108,14 @@ std::string whyNoTuning(const XmlElement& root, const TuningQuery& query) {
                 selected.empty() ? "no endpoint" : "no endpoint with " + selected;
             if (leftOpen(criterion, query))
                 return subject + " has the attribute " + std::string(criterion.attribute);
-            return subject + " has " + describe(criterion, query);
+            std::vector<std::string_view> values;
+            for (const XmlElement* endpoint : endpoints) {
+                if (const Vesk::XmlAttribute* value = endpoint->findAttribute(criterion.attribute))
+                    values.push_back(value->value());
+            }
+            return subject + " has " + describe(criterion, query) +
+                   instead(query.*criterion.wanted, values,
+                           selected.empty() ? "the endpoints have" : "they have");
         }
         endpoints.swap(passing);
         if (!leftOpen(criterion, query))

@@ -5,6 +5,7 @@
 
 #include "lint/LintChecks.h"
 #include "lint/Suppressions.h"
+#include "source/ParseHint.h"
 #include "source/Reading.h"
 #include "source/ShownText.h"
 #include "source/TagName.h"
@@ -27,12 +28,14 @@ void inDocumentOrder(std::vector<LintFinding>& findings) {
                      });
 }
 
-LintFinding refusal(const ReadFailure& failure) {
+LintFinding refusal(const Reading& reading) {
+    const ReadFailure& failure = *reading.failure;
     std::string message = shown(failure.message);
     if (!failure.hint.empty())
         message += "; " + failure.hint;
     LintFinding refused;
-    refused.offset = failure.at;
+    // At the cause where the reader's place is only where it noticed.
+    refused.offset = commentInStartTag(reading) ? commentInStartTag(reading) : failure.at;
     refused.code = LintCode::kParseError;
     refused.message = std::move(message);
     return refused;
@@ -87,7 +90,7 @@ std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const 
         return std::nullopt;
     const Reading& reading = *read;
     if (reading.failure)
-        return std::vector<LintFinding>{refusal(*reading.failure)};
+        return std::vector<LintFinding>{refusal(reading)};
     if (stop())
         return std::nullopt;
     return runChecks(reading, byDefault, stop);
@@ -103,7 +106,7 @@ LintOutcome lintWith(std::string_view bytes, const LintOptions& options) {
         throw std::bad_alloc();
     if (reading.failure) {
         outcome.findings = misplacedSuppressions(reading);
-        outcome.findings.push_back(refusal(*reading.failure));
+        outcome.findings.push_back(refusal(reading));
         inDocumentOrder(outcome.findings);
         return outcome;
     }

@@ -58,19 +58,26 @@ class Spellings {
 void checkCaseMismatch(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
-    const std::vector<std::string_view> blocks(kTuningBlocks.begin(), kTuningBlocks.end());
-    for (const XmlElement* profile : facts.host->profiles) {
-        for (const XmlElement& child : profile->children()) {
-            const std::string_view known = caseVariantOf(child.name(), blocks);
-            if (!known.empty())
+    // Elements: a section of the root, a profile of an endpoint, a block of a
+    // profile.
+    const auto names = [&](const XmlElement& parent, const std::vector<std::string_view>& known) {
+        for (const XmlElement& child : parent.children()) {
+            const std::string_view variant = caseVariantOf(child.name(), known);
+            if (!variant.empty())
                 sink.add(facts.offset(child),
-                         angled(child.name()) + " differs only in case from " + angled(known) +
+                         angled(child.name()) + " differs only in case from " + angled(variant) +
                              ": names are compared exactly, so the library never reads it; did "
                              "you mean " +
-                             quoted(known) + "?",
-                         known);
+                             quoted(variant) + "?",
+                         variant);
         }
-    }
+    };
+    names(facts.root, kRootSections);
+    for (const XmlElement* endpoint : facts.host->endpoints)
+        names(*endpoint, {"profile"});
+    const std::vector<std::string_view> blocks(kTuningBlocks.begin(), kTuningBlocks.end());
+    for (const XmlElement* profile : facts.host->profiles)
+        names(*profile, blocks);
     for (const std::string_view name : criterionAttributes(Criterion::kEndpoint)) {
         Spellings spellings(facts, sink, "endpoint");
         for (const XmlElement* endpoint : facts.host->endpoints) {

@@ -20,6 +20,10 @@
 
 namespace Sonalith::Tool {
 
+// The children of device_data the library reads.
+inline const std::vector<std::string_view> kRootSections = {"xml_version", "endpoint", "setting",
+                                                            "constant"};
+
 // An entry or sub-entry of a block of a profile a host can select: its value
 // is its first attribute. The words for messages are made only for a finding.
 struct EntryValue {

@@ -36,11 +36,32 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
     return text;
 }
 
-const std::vector<std::string_view> kSections = {"xml_version", "endpoint", "setting", "constant"};
 const std::vector<std::string_view> kBlocks(kTuningBlocks.begin(), kTuningBlocks.end());
 
 bool isOneOf(std::string_view name, const std::vector<std::string_view>& names) {
     return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// "; \"traget\" did you mean \"target\"?" for the first attribute of element
+// whose name is none of wanted but a misspelling or another case of one;
+// empty when there is none.
+std::string misspeltAttribute(const XmlElement& element,
+                              const std::vector<std::string_view>& wanted) {
+    for (const XmlAttribute& attribute : element.attributes()) {
+        if (isOneOf(attribute.name(), wanted))
+            continue;
+        const std::string suggestion = didYouMean(suggestedName(attribute.name(), wanted));
+        if (!suggestion.empty())
+            return "; " + quoted(attribute.name()) + suggestion.substr(1);
+    }
+    return std::string();
+}
+
+// "profile movie of speaker/stereo/Tarnwick/TW-410": what a host asks for.
+std::string hostProfile(const TuningQuery& criteria) {
+    return "profile " + shown(criteria.profileType) + " of " + shown(criteria.endpointType) + "/" +
+           shown(criteria.operatingMode) + "/" + shown(criteria.brand) + "/" +
+           shown(criteria.model);
 }
 
 // The second and later children of parent that share a name of names, each
@@ -62,17 +83,19 @@ void checkNotDeviceData(const LintFacts& facts, FindingSink& sink) {
         return;
     sink.add(facts.offset(facts.root),
              "the root element is " + angled(facts.root.name()) +
-                 ", not <device_data>: ParseSettings and ParseTuningData give null and the "
-                 "header queries write nothing");
+                 ", not <device_data>: the host gets no settings, no tuning, and no format "
+                 "version, brand or model");
 }
 
 void checkUnknownElement(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
+    // A name unlike a read one only in case is a case-mismatch.
     for (const XmlElement& child : facts.root.children()) {
-        if (isOneOf(child.name(), kSections))
+        if (isOneOf(child.name(), kRootSections) ||
+            !caseVariantOf(child.name(), kRootSections).empty())
             continue;
-        const auto better = suggestedName(child.name(), kSections);
+        const auto better = suggestedName(child.name(), kRootSections);
         sink.add(facts.offset(child),
                  "the library never reads " + angled(child.name()) + " in <device_data>" +
                      didYouMean(better),
@@ -80,7 +103,7 @@ void checkUnknownElement(const LintFacts& facts, FindingSink& sink) {
     }
     for (const XmlElement* endpoint : facts.host->endpoints) {
         for (const XmlElement& child : endpoint->children()) {
-            if (isProfile(child))
+            if (isProfile(child) || !caseVariantOf(child.name(), {"profile"}).empty())
                 continue;
             const auto better = suggestedName(child.name(), {"profile"});
             sink.add(facts.offset(child),
@@ -133,12 +156,13 @@ void checkNoFormatVersion(const LintFacts& facts, FindingSink& sink) {
     const XmlElement* version = facts.root.findChild("xml_version");
     if (!version) {
         sink.add(facts.offset(facts.root),
-                 "no <xml_version> in <device_data>: GetFormatVersion writes nothing");
+                 "no <xml_version> in <device_data>: the host gets no format version");
         return;
     }
     if (headerAttribute(facts.root, HeaderValue::kFormatVersion))
         return;
-    std::string message = "<xml_version> has no value: GetFormatVersion writes nothing";
+    std::string message = "<xml_version> has no value: the host gets no format version" +
+                          misspeltAttribute(*version, {"value"});
     if (!version->text().empty())
         message += "; its text " + quoted(version->text()) + " is not read, write value=\"" +
                    shown(version->text()) + "\"";
@@ -150,8 +174,8 @@ void checkNoBrandModel(const LintFacts& facts, FindingSink& sink) {
         return;
     if (facts.host->endpoints.empty()) {
         sink.add(facts.offset(facts.root),
-                 "no <endpoint> in <device_data>: GetBrandAndModel writes nothing and no "
-                 "ParseTuningData call finds a profile");
+                 "no <endpoint> in <device_data>: the host gets no brand, no model and no "
+                 "tuning for any profile");
         return;
     }
     const XmlElement& first = *facts.host->endpoints.front();
@@ -162,9 +186,8 @@ void checkNoBrandModel(const LintFacts& facts, FindingSink& sink) {
     }
     if (!missing.empty())
         sink.add(facts.offset(first), "the first <endpoint> has no " + joined(missing, " and no ") +
-                                          ": GetBrandAndModel writes nothing into the " +
-                                          joined(missing, " and ") +
-                                          (missing.size() == 1 ? " buffer" : " buffers"));
+                                          ": the host gets no " + joined(missing, " and no ") +
+                                          misspeltAttribute(first, {"brand", "model"}));
 }
 
 void checkEndpointMissingAttribute(const LintFacts& facts, FindingSink& sink) {
@@ -179,7 +202,8 @@ void checkEndpointMissingAttribute(const LintFacts& facts, FindingSink& sink) {
         if (!missing.empty())
             sink.add(facts.offset(*endpoint),
                      "<endpoint> without " + joined(missing, " and ") +
-                         ": no call selects it, not even with empty criteria");
+                         ": no host selects it, not even with empty criteria" +
+                         misspeltAttribute(*endpoint, criterionAttributes(Criterion::kEndpoint)));
     }
 }
 
@@ -188,7 +212,8 @@ void checkProfileMissingType(const LintFacts& facts, FindingSink& sink) {
         return;
     for (const XmlElement* profile : facts.host->profiles) {
         if (!profile->findAttribute("type"))
-            sink.add(facts.offset(*profile), "<profile> without type: no call selects it");
+            sink.add(facts.offset(*profile), "<profile> without type: no host selects it" +
+                                                 misspeltAttribute(*profile, {"type"}));
     }
 }
 
@@ -231,7 +256,8 @@ void checkEntryWithoutValue(const LintFacts& facts, FindingSink& sink) {
         }
         std::string message = entry.what() + " starts with attribute " +
                               quoted(source.attribute->name()) +
-                              ", not value or preset: the host gets " + quoted(entry.empty());
+                              ", not value or preset: the host gets " + quoted(entry.empty()) +
+                              misspeltAttribute(*entry.element, {"value", "preset"});
         // One that would give the value if it stood first.
         for (const XmlAttribute& later : entry.element->attributes()) {
             if (valueKindOf(later) != ValueKind::kEmpty) {
@@ -288,7 +314,8 @@ void checkMissingConstant(const LintFacts& facts, FindingSink& sink) {
                                 : std::nullopt;
         sink.add(facts.offset(preset),
                  "preset " + quoted(preset.value()) +
-                     " names no constant: ParseTuningData gives null for " + entry.label() +
+                     " names no constant: the host gets no tuning for " +
+                     hostProfile(*entry.criteria) +
                      (skipped.empty() ? didYouMean(better) : skipped),
                  better);
     }
@@ -323,7 +350,8 @@ void checkConstantWithoutValue(const LintFacts& facts, FindingSink& sink) {
         if (!definition.attribute)
             sink.add(facts.offset(*definition.element),
                      "constant " + angled(definition.element->name()) +
-                         " has none of target, gain, fs_48000: it is skipped");
+                         " has none of target, gain, fs_48000: it is skipped" +
+                         misspeltAttribute(*definition.element, {"target", "gain", "fs_48000"}));
     }
 }
 
@@ -356,11 +384,11 @@ void checkNoFrequency(const LintFacts& facts, FindingSink& sink) {
     if (const XmlElement* constant = constantSection(facts.root))
         sink.add(facts.offset(*constant),
                  "no child of <constant> has fs_48000 without target or gain: no constant gives "
-                 "\"frequency\", so every ParseTuningData gives null");
+                 "\"frequency\", so the host gets no tuning for any profile");
     else
         sink.add(facts.offset(facts.root),
-                 "no <constant> in <device_data>: no constant gives \"frequency\", so every "
-                 "ParseTuningData gives null");
+                 "no <constant> in <device_data>: no constant gives \"frequency\", so the host "
+                 "gets no tuning for any profile");
 }
 
 // A value the host receives that holds CR or LF breaks the lines of its text.

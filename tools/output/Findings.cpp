@@ -40,6 +40,40 @@ std::string findingLine(const Finding& finding) {
     return line;
 }
 
+namespace {
+
+// The exports whose result a finding of the code is about, for tools that
+// speak in them; the message speaks of what the host gets.
+Json hostFunctions(const std::optional<LintCode>& code) {
+    if (!code)
+        return Json::array();
+    switch (*code) {
+        case LintCode::kParseError:
+        case LintCode::kMisplacedSuppression:
+            return Json::array({"OpenTuningFile"});
+        case LintCode::kNotDeviceData:
+            return Json::array(
+                {"ParseSettings", "ParseTuningData", "GetFormatVersion", "GetBrandAndModel"});
+        case LintCode::kNoFormatVersion:
+            return Json::array({"GetFormatVersion"});
+        case LintCode::kNoBrandModel:
+            return Json::array({"GetBrandAndModel"});
+        case LintCode::kNoFrequency:
+        case LintCode::kMissingConstant:
+        case LintCode::kEndpointMissingAttribute:
+        case LintCode::kProfileMissingType:
+        case LintCode::kUnreachableProfile:
+            return Json::array({"ParseTuningData"});
+        case LintCode::kSettingWithoutValue:
+        case LintCode::kDuplicateSetting:
+            return Json::array({"ParseSettings"});
+        default:
+            return Json::array();
+    }
+}
+
+}  // namespace
+
 Json findingJson(const Finding& finding, JsonStrings& strings) {
     Json object;
     putPlace(object, finding.file, finding.position, strings);
@@ -47,6 +81,7 @@ Json findingJson(const Finding& finding, JsonStrings& strings) {
     object["code"] = finding.code ? Json(codeInfo(*finding.code).name) : Json();
     object["message"] = strings(finding.message);
     object["fixable"] = !finding.fixes.empty();
+    object["host_functions"] = hostFunctions(finding.code);
     return object;
 }
 

@@ -65,6 +65,10 @@ class Hints {
         if (!failure.at)
             return std::string();
         const std::size_t at = *failure.at;
+        if (const auto comment = commentInStartTag(reading_))
+            return "a comment cannot stand inside a start tag: the one at " + place(*comment) +
+                   " ends the tag at its \">\", and what follows is read as content; take it "
+                   "out of the tag";
         if (const std::string early = earlyEnded(at); !early.empty())
             return early;
         if (!failure.kind)
@@ -241,6 +245,17 @@ class Hints {
 };
 
 }  // namespace
+
+std::optional<std::size_t> commentInStartTag(const Reading& reading) {
+    const std::string_view bytes = reading.bytes;
+    for (auto open = reading.open.rbegin(); open != reading.open.rend(); ++open) {
+        const std::size_t gt = bytes.find('>', open->lt);
+        const std::size_t comment = bytes.substr(0, gt).find("<!--", open->lt + 1);
+        if (gt != std::string_view::npos && comment != std::string_view::npos)
+            return comment;
+    }
+    return std::nullopt;
+}
 
 std::string parseHint(const Reading& reading) {
     if (!reading.failure)

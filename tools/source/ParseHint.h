@@ -2,6 +2,8 @@
 // does not open, worked out from what the reading noted before it stopped.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "source/Reading.h"
@@ -10,5 +12,10 @@ namespace Sonalith::Tool {
 
 // For a reading that failed; empty when no hint applies.
 std::string parseHint(const Reading& reading);
+
+// For a reading that failed: the "<!--" of a comment written inside the start
+// tag of an element left open (<a <!-- x --> value="1"/>), which the reader
+// ends at the comment's '>': the cause of the failure, where lint reports it.
+std::optional<std::size_t> commentInStartTag(const Reading& reading);
 
 }  // namespace Sonalith::Tool
