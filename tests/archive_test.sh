@@ -108,7 +108,7 @@ linux_archive() {
     "lib/libsonalith.so.$version.debug" lib/cmake/Sonalith/SonalithConfig.cmake \
     lib/cmake/Sonalith/SonalithConfigVersion.cmake lib/cmake/Sonalith/SonalithTargets.cmake \
     lib/cmake/Sonalith/SonalithTargets-release.cmake lib/pkgconfig/sonalith.pc \
-    share/doc/sonalith/README.md
+    share/doc/sonalith/README.md share/man/man1/sonalith.1
   split_debug "" "$top/bin/sonalith"
   split_debug "" "$top/lib/libsonalith.so.$version"
   [ "$("$top/bin/sonalith" --version)" = "sonalith $version" ] || fail "the tool's version"
@@ -131,7 +131,7 @@ deb_control() {
     lib/libsonalith.so.1 "lib/libsonalith.so.$version" lib/cmake/Sonalith/SonalithConfig.cmake \
     lib/cmake/Sonalith/SonalithConfigVersion.cmake lib/cmake/Sonalith/SonalithTargets.cmake \
     lib/cmake/Sonalith/SonalithTargets-release.cmake lib/pkgconfig/sonalith.pc \
-    share/doc/sonalith/README.md
+    share/doc/sonalith/README.md share/man/man1/sonalith.1
   same_files "$work/dbgsym/usr" lib/debug/usr/bin/sonalith.debug \
     "lib/debug/usr/lib/libsonalith.so.$version.debug"
 }
@@ -184,7 +184,7 @@ windows_archive() {
     lib/Sonalith.def lib/cmake/Sonalith/SonalithConfig.cmake \
     lib/cmake/Sonalith/SonalithConfigVersion.cmake lib/cmake/Sonalith/SonalithTargets.cmake \
     lib/cmake/Sonalith/SonalithTargets-release.cmake lib/pkgconfig/sonalith.pc \
-    share/doc/sonalith/README.md
+    share/doc/sonalith/README.md share/man/man1/sonalith.1
   split_debug x86_64-w64-mingw32- "$top/bin/Sonalith.dll"
   split_debug x86_64-w64-mingw32- "$top/bin/sonalith.exe"
   # Sonalith.lib in the Microsoft toolchain's short import format: one member

@@ -25,7 +25,8 @@ endfunction()
 if(STEP STREQUAL "install")
   file(REMOVE_RECURSE ${PREFIX} ${WORK})
   run(${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX})
-  foreach(file include/sonalith.h bin/sonalith ${LIBDIR}/pkgconfig/sonalith.pc
+  foreach(file include/sonalith.h bin/sonalith share/man/man1/sonalith.1
+               ${LIBDIR}/pkgconfig/sonalith.pc
                ${LIBDIR}/cmake/Sonalith/SonalithConfig.cmake
                ${LIBDIR}/cmake/Sonalith/SonalithConfigVersion.cmake
                ${LIBDIR}/cmake/Sonalith/SonalithTargets.cmake)

@@ -43,6 +43,34 @@ TEST(ToolCodes, TheReadmeTableIsTheToolsTable) {
     EXPECT_EQ(readme, tool);
 }
 
+// The man page is written from the same tables: every command, option and code.
+TEST(ToolCodes, TheManPageHoldsWhatHelpHolds) {
+    const std::string page = Sonalith::Tool::manPage("1.2.3");
+    EXPECT_EQ(page.rfind(".TH SONALITH 1 \"\" \"sonalith 1.2.3\"", 0), 0u);
+    for (const char* part :
+         {".B sonalith\nlint PATH...\n", ".B \\-\\-select CODES\n", ".B \\-\\-fail\\-on SEVERITY\n",
+          ".SH EXIT STATUS\n",
+          "\ntuning FILE \\-\\-endpoint\\-type T [\\-\\-operating\\-mode M] "
+          "[\\-\\-brand B] [\\-\\-model M] \\-\\-profile P"})
+        EXPECT_NE(page.find(part), std::string::npos) << part;
+    for (const auto& code : lintCodes()) {
+        std::string name;
+        for (const char* c = code.name; *c; ++c)
+            name += *c == '-' ? std::string("\\-") : std::string(1, *c);
+        EXPECT_NE(page.find(".B " + name + "\n"), std::string::npos) << code.name;
+    }
+    // No line starts with a control character that roff would take for a request.
+    std::istringstream lines(page);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] != '.')
+            continue;
+        EXPECT_TRUE(line.rfind(".TH ", 0) == 0 || line.rfind(".SH ", 0) == 0 ||
+                    line.rfind(".B ", 0) == 0 || line == ".TP" || line == ".IP" || line == ".PP" ||
+                    line == ".br")
+            << line;
+    }
+}
+
 TEST(ToolCodes, HelpListsTheCommandsAndEveryCode) {
     const std::string help = Sonalith::Tool::helpText();
     for (const char* command :

@@ -129,6 +129,9 @@ std::vector<LintCase> lintCases() {
          "<⟦parse-error⟧/setting>\n"
          "</device_data>\n"},
         {"parse error: an empty file", "⟦parse-error⟧"},
+        {"parse error: a comment inside a start tag, at its <!--",
+         "<device_data>\n  <setting>\n    <a ⟦parse-error⟧<!-- x --> value=\"1\"/>\n  "
+         "</setting>\n</device_data>\n"},
         {"a suppression just before a close tag, where the reader takes no comment",
          "<device_data>\n  <setting>\n    <a value=\"1\"/>\n    "
          "⟦misplaced-suppression⟧<!-- sonalith: ignore cdata -->\n  <⟦parse-error⟧/setting>\n"

@@ -142,8 +142,12 @@ std::string oneLine(const char* text) {
         if (c[0] == '\n' && c[1] == '\n') {
             line += "\n.PP\n";
             ++c;
+        } else if (*c == '\n') {
+            line += ' ';
+            while (c[1] == ' ')  // a usage's second line is indented
+                ++c;
         } else {
-            line += *c == '\n' ? ' ' : *c;
+            line += *c;
         }
     }
     return line;

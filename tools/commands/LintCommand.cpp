@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "commands/Commands.h"
 #include "commands/FileFailures.h"
 #include "config/LintSettings.h"
@@ -225,6 +229,17 @@ void lintTarget(Target& target, const LintRequest& request) {
     }
 }
 
+// The cores this process may run on (taskset and container limits are
+// kept), else the machine's.
+std::size_t coresToUse() {
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 std::uintmax_t sizeOf(const Target& target) {
     std::error_code error;
     if (!target.path || *target.path == "-")
@@ -240,7 +255,7 @@ std::uintmax_t sizeOf(const Target& target) {
 // Each target by one of the machine's cores, the largest first so that no
 // core is left with a large file at the end; the results stay in order.
 void lintAll(std::vector<Target>& targets, const LintRequest& request) {
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t cores = coresToUse();
     const std::size_t workers = std::min(cores, targets.size());
     std::vector<std::pair<std::uintmax_t, std::size_t>> order;
     for (std::size_t i = 0; i < targets.size(); ++i)
