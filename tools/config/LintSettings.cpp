@@ -45,6 +45,29 @@ bool anyMatches(const std::vector<std::string>& globs, const std::string& path) 
     return false;
 }
 
+// Against the default, when that is shorter: "every code that is not opt-in
+// but cdata, and xml-entity".
+std::string runningCodes(const CodeSelection& selection) {
+    std::vector<std::string> running, dropped, added;
+    for (const LintCodeInfo& row : lintCodes()) {
+        const bool on = selection.enabled(row.code);
+        if (on)
+            running.emplace_back(row.name);
+        if (!on && !row.optIn)
+            dropped.emplace_back(row.name);
+        if (on && row.optIn)
+            added.emplace_back(row.name);
+    }
+    if (dropped.size() + added.size() >= running.size())
+        return joined(running);
+    std::string text = "every code that is not opt-in";
+    if (!dropped.empty())
+        text += " but " + joined(dropped);
+    if (!added.empty())
+        text += ", and " + joined(added);
+    return text;
+}
+
 }  // namespace
 
 LintSettings::LintSettings(const LintRequest& request) : request_(request) {
@@ -171,12 +194,7 @@ FileSettings LintSettings::forFile(const std::string* path) const {
             {"exclude", joined(config->exclude->value), at(*config, config->exclude->line)});
     else
         shown.push_back({"exclude", "(none); hidden folders are never entered", "default"});
-    std::vector<std::string> running;
-    for (const LintCodeInfo& row : lintCodes()) {
-        if (settings.selection.enabled(row.code))
-            running.emplace_back(row.name);
-    }
-    shown.push_back({"codes that run", joined(running), "the settings above"});
+    shown.push_back({"codes that run", runningCodes(settings.selection), "the settings above"});
     if (config)
         settings.configFile = config->path;
     return settings;
