@@ -294,6 +294,17 @@ int runLint(const Invocation& invocation) {
     std::vector<Target> targets;
     int status = kSuccess;
     std::vector<LintedFile> unreadable;  // folders that cannot be walked
+    if (request.showSettings) {
+        // For a folder, what its files take.
+        if (invocation.example) {
+            writeResult(settingsText("<built-in>", settings.forFile(nullptr)));
+            return kSuccess;
+        }
+        const std::string& path = invocation.files.front();
+        const std::string within = isFolder(path) ? path + "/" : path;
+        writeResult(settingsText(path, settings.forFile(path == "-" ? nullptr : &within)));
+        return kSuccess;
+    }
     if (invocation.example) {
         targets.push_back({std::nullopt, true, settings.forFile(nullptr), {}, kSuccess, {}, {}});
     }
@@ -317,11 +328,6 @@ int runLint(const Invocation& invocation) {
         }
         for (std::string& file : files)
             targets.push_back({file, false, settings.forFile(&file), {}, kSuccess, {}, {}});
-    }
-    if (request.showSettings) {
-        writeResult(
-            settingsText(targets.front().path.value_or("<built-in>"), targets.front().settings));
-        return kSuccess;
     }
     lintAll(targets, request);
 
