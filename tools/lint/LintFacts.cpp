@@ -4,6 +4,7 @@
 #include <map>
 
 #include "HeaderQueries.h"
+#include "ProfileElements.h"
 #include "Selection.h"
 #include "ValueSource.h"
 #include "source/ShownText.h"
@@ -18,19 +19,10 @@ using Vesk::XmlElement;
 
 void addEntries(const XmlElement& profile, const TuningQuery& criteria,
                 std::vector<EntryValue>& entries) {
-    for (const std::string_view blockName : kTuningBlocks) {
-        const XmlElement* block = profile.findChild(blockName);
-        if (!block)
-            continue;
-        for (const XmlElement& entry : block->children()) {
-            if (!givesItems(entry)) {
-                entries.push_back({&entry, nullptr, &criteria});
-                continue;
-            }
-            for (const XmlElement& item : entry.children())
-                entries.push_back({&item, &entry, &criteria});
-        }
-    }
+    forEachValuedElement(
+        profile, [&](const XmlElement&, const XmlElement& element, const XmlElement* entry) {
+            entries.push_back({&element, entry, &criteria});
+        });
 }
 
 }  // namespace
@@ -120,13 +112,26 @@ HostFacts::HostFacts(const XmlElement& root)
 }
 
 LintFacts::LintFacts(const Reading& r)
-    : reading(r), bytes(r.bytes), root(*r.root), lines(r.bytes), elements(r.elements) {
+    : reading(r), bytes(r.bytes), root(*r.root), lines(r.lines), elements(r.elements) {
     for (const SkippedItem& item : reading.items) {
         if (endsEarly(bytes, item))
             earlyItems.emplace_back(item.gt, ownEnd(bytes, item).value_or(bytes.size()));
     }
     if (isTuningRoot(root))
         host.emplace(root);
+}
+
+LintRelated LintFacts::related(std::size_t at, std::string message) const {
+    return {at, reading.constructEnd(at) - at, std::move(message)};
+}
+
+std::vector<LintEdit> LintFacts::renaming(const XmlElement& element, std::string_view name) const {
+    const ElementPlace& place = *reading.place(element);
+    const std::size_t length = place.nameEnd - place.lt - 1;
+    std::vector<LintEdit> edits{{place.lt + 1, length, std::string(name)}};
+    if (place.closeLt != place.tagEnd)
+        edits.push_back({place.closeLt + 2, length, std::string(name)});
+    return edits;
 }
 
 }  // namespace Sonalith::Tool

@@ -51,16 +51,15 @@ Json attributeNames(const XmlElement& element, Criterion::Of of) {
 }
 
 Json completionIn(const Analysis& analysis, std::size_t offset) {
-    const ElementSpan* span = analysis.map().elementAt(offset);
+    const ElementPlace* span = analysis.reading().elementAt(offset);
     if (!span)
         return Json::array();
     const Role role = roleOf(analysis, *span);
     if (offset < span->tagEnd) {
-        const XmlAttribute* attribute = analysis.map().attributeAt(*span->element, offset);
-        if (attribute) {
-            const AttributeSpan* a = analysis.map().span(*attribute);
+        const AttributePlace* a = analysis.reading().attributeAt(*span, offset);
+        if (a) {
             const bool inValue = offset >= a->valueBegin && offset <= a->valueEnd;
-            if (inValue && valueKindOf(*attribute) == ValueKind::kConstant)
+            if (inValue && valueKindOf(*a->attribute) == ValueKind::kConstant)
                 return constantNames(analysis);
             if (inValue)
                 return Json::array();

@@ -26,8 +26,8 @@ std::string attributeOr(const XmlElement& element, const char* name, const char*
 
 Json symbol(const Analysis& analysis, const XmlElement& element, std::string name,
             std::string detail, int kind) {
-    const ElementSpan none;
-    const ElementSpan* span = analysis.map().span(element);
+    const ElementPlace none{};
+    const ElementPlace* span = analysis.reading().place(element);
     if (!span)
         span = &none;
     if (name.empty())
