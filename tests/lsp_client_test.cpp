@@ -459,3 +459,24 @@ TEST(LspDiagnostics, RelatedInformationAndTags) {
     }
     EXPECT_TRUE(redefined && unread) << diagnostics->dump();
 }
+
+// On a large file the outline stops at the blocks and lists so many
+// endpoints, so that an editor asking on every change never waits for it.
+TEST(LspFeatures, DocumentSymbolsBoundedOnLargeFiles) {
+    std::string text = "<device_data><constant><rate fs_48000=\"48000\"/></constant>";
+    for (int i = 0; i < 2500; ++i)
+        text += "<endpoint type=\"s\" operating_mode=\"m" + std::to_string(i) +
+                "\" brand=\"B\" model=\"M\"><profile type=\"p\"><tuning-cp><a value=\"1\"/>"
+                "</tuning-cp></profile></endpoint>\n";
+    text += "</device_data>\n";
+    Session session(text);
+    const Json symbols = session.client.request("textDocument/documentSymbol",
+                                                {{"textDocument", {{"uri", kUri}}}})["result"];
+    ASSERT_EQ(symbols.size(), 1u + 2000u);
+    EXPECT_EQ(symbols[0]["name"], "constants");
+    EXPECT_TRUE(symbols[0]["children"].empty());
+    const Json& block = symbols[1]["children"][0]["children"][0];
+    EXPECT_EQ(block["name"], "tuning-cp");
+    EXPECT_TRUE(block["children"].empty());
+    EXPECT_EQ(symbols.back()["name"], "endpoint s/m1999/B/M");
+}

@@ -1,8 +1,8 @@
 #include "lint/LintFacts.h"
 
 #include <algorithm>
-#include <map>
 
+#include "CountingDefinition.h"
 #include "HeaderQueries.h"
 #include "ProfileElements.h"
 #include "Selection.h"
@@ -99,14 +99,10 @@ HostFacts::HostFacts(const XmlElement& root)
     // A constant's value reaches a host when it counts (the last definition
     // of its key) and the frequency line or a selectable profile's preset
     // takes it.
-    std::map<std::string_view, const XmlAttribute*> last;
-    for (const ConstantDefinition& definition : constants) {
-        if (definition.attribute)
-            last[definition.key] = definition.attribute;
-    }
-    for (const ConstantDefinition& definition : constants) {
-        if (definition.attribute && last.at(definition.key) == definition.attribute &&
-            (definition.key == "frequency" || takenConstants.count(definition.key)))
+    const std::vector<bool> counts = countingDefinitions(constants);
+    for (std::size_t i = 0; i < constants.size(); ++i) {
+        const ConstantDefinition& definition = constants[i];
+        if (counts[i] && (definition.key == "frequency" || takenConstants.count(definition.key)))
             received(definition.attribute, "the constant");
     }
 }

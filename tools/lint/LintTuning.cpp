@@ -8,6 +8,7 @@
 #include <set>
 
 #include "HeaderQueries.h"
+#include "RootSections.h"
 #include "Selection.h"
 #include "ValueSource.h"
 #include "lint/LintChecks.h"
@@ -36,7 +37,16 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
     return text;
 }
 
-const std::vector<std::string_view> kSections = {"xml_version", "endpoint", "setting", "constant"};
+// The root's sections the library reads, and those of them it reads once.
+std::vector<std::string_view> sectionNames(bool firstOnly) {
+    std::vector<std::string_view> names;
+    for (const RootSectionInfo& row : kRootSections) {
+        if (!firstOnly || row.firstOnly)
+            names.push_back(row.name);
+    }
+    return names;
+}
+const std::vector<std::string_view> kSections = sectionNames(false);
 const std::vector<std::string_view> kBlocks(kTuningBlocks.begin(), kTuningBlocks.end());
 
 bool isOneOf(std::string_view name, const std::vector<std::string_view>& names) {
@@ -94,7 +104,7 @@ void checkUnknownElement(const LintFacts& facts, FindingSink& sink) {
 void checkDuplicateSection(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
-    const std::vector<std::string_view> once = {"xml_version", "setting", "constant"};
+    static const std::vector<std::string_view> once = sectionNames(true);
     forEachRepeated(facts.root, once, [&](const XmlElement& child, const XmlElement& first) {
         sink.add(facts.offset(child), "a second " + angled(child.name()) +
                                           " in <device_data> is never read: the first, at " +

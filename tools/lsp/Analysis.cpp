@@ -1,5 +1,7 @@
 #include "lsp/Analysis.h"
 
+#include "CountingDefinition.h"
+
 #include <cctype>
 #include <functional>
 
@@ -78,12 +80,7 @@ const ConstantTable& Analysis::constants() const {
 }
 
 const ConstantDefinition* Analysis::definitionOf(std::string_view key) const {
-    const ConstantDefinition* last = nullptr;
-    for (const ConstantDefinition& definition : definitions()) {
-        if (definition.attribute && definition.key == key)
-            last = &definition;
-    }
-    return last;
+    return countingDefinition(definitions(), key);
 }
 
 std::string Analysis::path() const {
