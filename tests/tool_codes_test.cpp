@@ -47,11 +47,10 @@ TEST(ToolCodes, TheReadmeTableIsTheToolsTable) {
 TEST(ToolCodes, TheManPageHoldsWhatHelpHolds) {
     const std::string page = Sonalith::Tool::manPage("1.2.3");
     EXPECT_EQ(page.rfind(".TH SONALITH 1 \"\" \"sonalith 1.2.3\"", 0), 0u);
-    for (const char* part :
-         {".B sonalith\nlint PATH...\n", ".B \\-\\-select CODES\n", ".B \\-\\-fail\\-on SEVERITY\n",
-          ".SH EXIT STATUS\n",
-          "\ntuning FILE \\-\\-endpoint\\-type T [\\-\\-operating\\-mode M] "
-          "[\\-\\-brand B] [\\-\\-model M] \\-\\-profile P"})
+    for (const char* part : {".B sonalith\nlint PATH...\n", ".B \\-\\-select CODES\n",
+                             ".B \\-\\-fail\\-on SEVERITY\n", ".SH EXIT STATUS\n",
+                             "\ntuning FILE \\-\\-endpoint\\-type T [\\-\\-operating\\-mode M] "
+                             "[\\-\\-brand B] [\\-\\-model M] \\-\\-profile P"})
         EXPECT_NE(page.find(part), std::string::npos) << part;
     for (const auto& code : lintCodes()) {
         std::string name;

@@ -38,7 +38,17 @@ LintFinding refusal(const Reading& reading) {
     refused.offset = commentInStartTag(reading) ? commentInStartTag(reading) : failure.at;
     refused.code = LintCode::kParseError;
     refused.message = std::move(message);
+    if (refused.offset)
+        refused.length = reading.constructEnd(*refused.offset) - *refused.offset;
     return refused;
+}
+
+// A finding whose check gave no span covers the construct at its offset.
+void withSpans(const Reading& reading, std::vector<LintFinding>& findings) {
+    for (LintFinding& finding : findings) {
+        if (finding.length == 0 && finding.offset)
+            finding.length = reading.constructEnd(*finding.offset) - *finding.offset;
+    }
 }
 
 }  // namespace
@@ -88,12 +98,18 @@ std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const 
     const std::optional<Reading> read = readWithPositions(bytes, stop);
     if (!read)
         return std::nullopt;
-    const Reading& reading = *read;
+    return lintReading(*read, stop);
+}
+
+std::optional<std::vector<LintFinding>> lintReading(const Reading& reading, const LintStop& stop) {
     if (reading.failure)
         return std::vector<LintFinding>{refusal(reading)};
     if (stop())
         return std::nullopt;
-    return runChecks(reading, byDefault, stop);
+    std::optional<std::vector<LintFinding>> findings = runChecks(reading, byDefault, stop);
+    if (findings)
+        withSpans(reading, *findings);
+    return findings;
 }
 
 LintOutcome lintWith(std::string_view bytes, const LintOptions& options) {
@@ -113,6 +129,7 @@ LintOutcome lintWith(std::string_view bytes, const LintOptions& options) {
     outcome.opened = true;
     outcome.tuningRoot = isTuningRoot(*reading.root);
     std::vector<LintFinding> found = *runChecks(reading, enabled, nullptr);
+    withSpans(reading, found);
     std::vector<LintFinding> notes;  // on the suppressions themselves
     std::vector<Suppression> suppressions = suppressionsOf(reading, notes);
     for (LintFinding& finding : found) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "RootSections.h"
 #include "Sections.h"
 #include "Selection.h"
 #include "lint/LintChecks.h"
@@ -37,13 +38,16 @@ class Spellings {
         const XmlAttribute& earlier = *first->second;
         if (isNew || earlier.value() == attribute.value())
             return;
-        sink_.add(facts_.offset(attribute),
-                  "the " + std::string(owner_) + " " + shown(attribute.name()) + " " +
-                      quoted(attribute.value()) + " differs only in case from " +
-                      quoted(earlier.value()) + " at " + facts_.lines.text(facts_.offset(earlier)) +
-                      ": criteria are compared exactly, so a host that asks for " +
-                      quoted(earlier.value()) + " does not select this; did you mean " +
-                      quoted(earlier.value()) + "?");
+        sink_
+            .add(facts_.offset(attribute),
+                 "the " + std::string(owner_) + " " + shown(attribute.name()) + " " +
+                     quoted(attribute.value()) + " differs only in case from " +
+                     quoted(earlier.value()) + " at " + facts_.lines.text(facts_.offset(earlier)) +
+                     ": criteria are compared exactly, so a host that asks for " +
+                     quoted(earlier.value()) + " does not select this; did you mean " +
+                     quoted(earlier.value()) + "?")
+            .related.push_back(
+                facts_.related(facts_.offset(earlier), "the spelling that comes first"));
     }
 
   private:
@@ -69,10 +73,15 @@ void checkCaseMismatch(const LintFacts& facts, FindingSink& sink) {
                              ": names are compared exactly, so the library never reads it; did "
                              "you mean " +
                              quoted(variant) + "?",
-                         variant);
+                         variant)
+                    .fixes.push_back(
+                        {"Rename to " + std::string(variant), facts.renaming(child, variant)});
         }
     };
-    names(facts.root, kRootSections);
+    std::vector<std::string_view> sections;
+    for (const RootSectionInfo& row : kRootSections)
+        sections.push_back(row.name);
+    names(facts.root, sections);
     for (const XmlElement* endpoint : facts.host->endpoints)
         names(*endpoint, {"profile"});
     const std::vector<std::string_view> blocks(kTuningBlocks.begin(), kTuningBlocks.end());

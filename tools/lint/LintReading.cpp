@@ -143,25 +143,33 @@ void checkUnquotedAttribute(const LintFacts& facts, FindingSink& sink) {
             const std::string meant =
                 std::string(ended->value()) + quote + std::string(span(facts, d.name, close));
             const char other = quote == '\'' ? '"' : '\'';
-            sink.add(d.name, std::string(quote == '\'' ? "an apostrophe" : "a quote") +
-                                 " ends the value of " + quoted(ended->name()) + " in " +
-                                 angled(d.element->name()) + " at " + facts.lines.text(d.name - 1) +
-                                 ": the host gets " + quoted(ended->value()) +
-                                 " and what follows, " +
-                                 quoted(span(facts, d.name, dropped[last].nameEnd)) +
-                                 ", is dropped; write " + shown(ended->name()) + "=" + other +
-                                 shown(meant) + other);
+            LintFinding& finding = sink.add(
+                d.name, std::string(quote == '\'' ? "an apostrophe" : "a quote") +
+                            " ends the value of " + quoted(ended->name()) + " in " +
+                            angled(d.element->name()) + " at " + facts.lines.text(d.name - 1) +
+                            ": the host gets " + quoted(ended->value()) + " and what follows, " +
+                            quoted(span(facts, d.name, dropped[last].nameEnd)) +
+                            ", is dropped; write " + shown(ended->name()) + "=" + other +
+                            shown(meant) + other);
+            const AttributePlace& place = *facts.reading.place(*ended);
+            finding.related.push_back(
+                facts.related(place.name, "the value that ends early, " + quoted(ended->value())));
+            finding.length = std::max(close, dropped[last].nameEnd) - d.name;
+            // The value's own quotes the other way round, where its last one
+            // is found and the other quote is not inside.
+            if (holdsQuote(last) && meant.find(other) == std::string::npos)
+                finding.fixes.push_back({std::string("Quote the value with ") + other,
+                                         {{place.valueBegin - 1, 1, std::string(1, other)},
+                                          {close, 1, std::string(1, other)}}});
             i = last;
             continue;
         }
         const std::string_view name = span(facts, d.name, d.nameEnd);
         const bool equals = span(facts, d.nameEnd, d.next).find('=') != std::string_view::npos;
         std::string_view value;
-        std::size_t valueAt = 0;
         if (equals && i + 1 < dropped.size() && dropped[i + 1].name == d.next &&
             dropped[i + 1].element == d.element) {
-            valueAt = dropped[i + 1].name;
-            value = span(facts, valueAt, dropped[i + 1].nameEnd);
+            value = span(facts, dropped[i + 1].name, dropped[i + 1].nameEnd);
             ++i;
         }
         const std::string in = " in " + angled(d.element->name());
@@ -179,14 +187,13 @@ void checkUnquotedAttribute(const LintFacts& facts, FindingSink& sink) {
                       "write " + shown(name) + "=\"...\"";
         }
         LintFinding& finding = sink.add(d.name, std::move(message));
-        // name=value: the value between quotes that it does not hold.
-        const char quote = value.find('"') == std::string_view::npos    ? '"'
-                           : value.find('\'') == std::string_view::npos ? '\''
-                                                                        : '\0';
-        if (!name.empty() && !value.empty() && quote != '\0') {
-            const std::string mark(1, quote);
-            finding.fixes.push_back({"quote the value of " + quoted(name),
-                                     {{valueAt, 0, mark}, {valueAt + value.size(), 0, mark}}});
+        if (!name.empty() && !value.empty() && d.hasValue()) {
+            const std::string_view written = span(facts, d.valueBegin, d.valueEnd);
+            const char quote = written.find('"') == std::string_view::npos ? '"' : '\'';
+            if (written.find(quote) == std::string_view::npos)
+                finding.fixes.push_back({"Quote the value",
+                                         {{d.valueBegin, 0, std::string(1, quote)},
+                                          {d.valueEnd, 0, std::string(1, quote)}}});
         }
     }
 }
@@ -339,7 +346,9 @@ void checkDuplicateAttribute(const LintFacts& facts, FindingSink& sink) {
                     sink.add(facts.offset(*later), "a second attribute " + quoted(later->name()) +
                                                        " in " + angled(element->name()) +
                                                        " is never read: the first one, " +
-                                                       quoted(first->value()) + ", counts");
+                                                       quoted(first->value()) + ", counts")
+                        .related.push_back(
+                            facts.related(facts.offset(*first), "the first one, which counts"));
                     break;
                 }
             }

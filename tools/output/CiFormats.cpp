@@ -218,7 +218,7 @@ Json sarifJson(const LintReport& report) {
     Json run;
     run["tool"]["driver"] = std::move(driver);
     run["invocations"] = Json::array({std::move(invocation)});
-    run["columnKind"] = "unicodeCodePoints";
+    run["columnKind"] = "utf16CodeUnits";
     run["results"] = std::move(results);
     Json document;
     document["$schema"] = "https://json.schemastore.org/sarif-2.1.0.json";
