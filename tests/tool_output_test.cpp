@@ -69,6 +69,10 @@ TEST(ToolOutput, BuiltInExampleIsExamplesTuningXml) {
     Handle handle(SONALITH_EXAMPLE);
     const auto settings = take(ParseSettings(handle.get()));
     ASSERT_TRUE(settings);
+    // sonalith example writes the file out, byte for byte.
+    const ToolRun example = runTool(dir, {"example"});
+    EXPECT_EQ(example.status, 0);
+    EXPECT_EQ(example.out, testing_tool::readBytes(SONALITH_EXAMPLE));
     ToolRun run = runTool(dir, {"settings", "--example"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, *settings);

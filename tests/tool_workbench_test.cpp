@@ -124,8 +124,14 @@ TEST(ToolLintCommand, JsonCarriesTheSameFields) {
                  "]\n";
     }
     EXPECT_EQ(lines, text.out);
-    // No xml_version, no endpoint, no frequency, and <a> without value.
+    // No xml_version, no endpoint, no frequency, and <a> without value; the
+    // exports each is about in a field of its own, the message in host words.
     EXPECT_EQ(document["findings"].size(), 4u);
+    EXPECT_EQ(document["findings"][2]["code"], "no-frequency");
+    EXPECT_EQ(document["findings"][2]["host_functions"], json({"ParseTuningData"}));
+    EXPECT_EQ(document["findings"][2]["message"].get<std::string>().find("ParseTuningData"),
+              std::string::npos);
+    EXPECT_EQ(document["findings"][3]["host_functions"], json({"ParseSettings"}));
     EXPECT_EQ(document["replaced_bytes"], 0);
     EXPECT_EQ(document["summary"], json({{"files", 1},
                                          {"errors", 1},
