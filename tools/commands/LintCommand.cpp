@@ -173,11 +173,28 @@ void record(Target& target, const std::string& name, const std::string& bytes,
     result.failed = target.status == kNoText;
 }
 
+// The fixed bytes in a file beside it, then renamed over it: a write that
+// fails half-way leaves the file as it was.
 void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(fs::u8path(path), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush())
+    const fs::path target = fs::u8path(path);
+    fs::path fresh = target;
+    fresh += ".sonalith-fix";
+    {
+        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out.flush()) {
+            std::error_code ignored;
+            fs::remove(fresh, ignored);
+            throw Unreadable("cannot write the fixes");
+        }
+    }
+    std::error_code error;
+    fs::permissions(fresh, fs::status(target, error).permissions(), error);  // as they were
+    fs::rename(fresh, target, error);
+    if (error) {
+        fs::remove(fresh, error);
         throw Unreadable("cannot write the fixes");
+    }
 }
 
 void lintTarget(Target& target, const LintRequest& request) {
