@@ -9,12 +9,13 @@ namespace {
 
 constexpr const char* kSynopsis =
     "Usage: sonalith COMMAND FILE... [OPTIONS]\n"
-    "       sonalith COMMAND --help | sonalith --help | --version\n";
+    "       sonalith COMMAND --help | sonalith --help | --version | --man\n";
 
 constexpr const char* kAbout =
     "Shows what a host program receives from a Sonalith tuning file, and\n"
     "what in the file does not reach it as meant. FILE \"-\" is the\n"
-    "standard input; --example reads the example built into the tool.\n";
+    "standard input; --example reads the example built into the tool.\n"
+    "--man writes this help as the man page sonalith(1).\n";
 
 constexpr const char* kOutput =
     "Options take their value as the next argument or after \"=\". \"--\"\n"

@@ -70,7 +70,8 @@ constexpr std::array<LintCodeInfo, kLintCodeCount> kTable{{
      "an entry with children has a value or preset of its own: the host never sees it",
      checkIgnoredEntryValue},
     {LintCode::kCaseMismatch, "case-mismatch", Severity::kWarning,
-     "a block name, or an endpoint or profile value, unlike another only in case",
+     "an element name (<Endpoint>, <tuning-VLLDP>) or an endpoint or profile value unlike another "
+     "only in case",
      checkCaseMismatch},
     {LintCode::kDeclarationSubset, "declaration-subset", Severity::kNote,
      "a declaration's internal subset ended at a '>' inside it: nothing changes for a host",
