@@ -195,11 +195,25 @@ TEST(ToolDiffCommand, LinesAndExitStatus) {
 
     run = runTool(dir, {"diff", old, changed});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "~ profile spk/st/B/M/music tuning-cp bass: \"-6\" -> \"-4\"\n");
+    // One difference for the constant, at its definition, with the entry it changes.
+    EXPECT_EQ(run.out, "~ constant low (line 2): \"-6\" -> \"-4\": 1 entry in 1 profile\n");
+    run = runTool(dir, {"diff", "--verbose", old, changed});
+    EXPECT_EQ(run.out,
+              "~ constant low (line 2): \"-6\" -> \"-4\": 1 entry in 1 profile  [old line 2, new "
+              "line 2]\n    ~ profile spk/st/B/M/music tuning-cp bass: \"-6\" -> \"-4\"  [old "
+              "line 2, new line 2]\n");
 
     const json document = parsed(runTool(dir, {"diff", "--json", old, changed}));
     ASSERT_EQ(document["differences"].size(), 1u);
-    const json& d = document["differences"][0];
+    const json& c = document["differences"][0];
+    EXPECT_EQ(c["change"], "changed");
+    EXPECT_EQ(c["subject"], "constant");
+    EXPECT_EQ(c["entry"], "low");
+    EXPECT_EQ(c["old_line"], 2);
+    EXPECT_EQ(c["new_line"], 2);
+    EXPECT_EQ(c["profiles"], 1);
+    ASSERT_EQ(c["effects"].size(), 1u);
+    const json& d = c["effects"][0];
     EXPECT_EQ(d["change"], "changed");
     EXPECT_EQ(d["subject"], "entry");
     EXPECT_EQ(d["profile"]["profile"], "music");
@@ -207,6 +221,9 @@ TEST(ToolDiffCommand, LinesAndExitStatus) {
     EXPECT_EQ(d["entry"], "bass");
     EXPECT_EQ(d["old"], "-6");
     EXPECT_EQ(d["new"], "-4");
+    EXPECT_EQ(d["old_line"], 2);
+    EXPECT_EQ(d["new_line"], 2);
+    EXPECT_EQ(d["also_seen_by"].size(), 7u);  // the same profile with each choice of empty criteria
 
     run = runTool(dir, {"diff", old, dir.file("none.xml")});
     EXPECT_EQ(run.status, 2);
@@ -232,10 +249,12 @@ TEST(ToolDumpCommand, TextsAreTheLibrarysBytes) {
     EXPECT_EQ(run.out, "format version  2.1\nbrand           B\nmodel           M\n\nsettings\n" +
                            *settings +
                            "\n\ntuning --endpoint-type spk --operating-mode st --brand B --model M "
-                           "--profile music\n" +
+                           "--profile music\nalso selected leaving empty: any of operating_mode, "
+                           "brand, model\n" +
                            *music +
                            "\n\ntuning --endpoint-type spk --operating-mode st --brand B --model M "
-                           "--profile night\n(null: preset \"lower\" of tuning-cp entry \"bass\" "
+                           "--profile night\nalso selected leaving empty: any of operating_mode, "
+                           "brand, model\n(null: preset \"lower\" of tuning-cp entry \"bass\" "
                            "names no constant)\n");
 
     for (const std::vector<std::string>& arguments :
@@ -271,7 +290,8 @@ TEST(ToolDumpCommand, CriteriaAreShellWords) {
     const ToolRun run = runTool(dir, {"dump", path});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\ntuning --endpoint-type spk --operating-mode '' --brand 'Tarn'\\''s "
-                           "wick' --model M --profile music\nfrequency=1\n"),
+                           "wick' --model M --profile music\nalso selected leaving empty: any of "
+                           "brand, model\nfrequency=1\n"),
               std::string::npos)
         << run.out;
 }

@@ -2,23 +2,66 @@
 // for byte as the library returns it.
 #include "ConstantTable.h"
 #include "RenderWalk.h"
+#include "Selection.h"
 #include "TextSinks.h"
 #include "commands/Commands.h"
 #include "commands/FileFailures.h"
 #include "commands/HostCalls.h"
+#include "host/CallSpace.h"
 #include "host/HostView.h"
 #include "output/DumpReport.h"
 #include "output/WriteReport.h"
 
 namespace Sonalith::Tool {
 
+namespace {
+
+// The wider calls that select the profile too, each by the criteria it leaves
+// empty; the library's index answers each.
+std::vector<std::vector<std::string_view>> widerCalls(const ProfileIndex& index,
+                                                      const HostProfile& profile) {
+    std::vector<std::vector<std::string_view>> calls;
+    for (const EmptyChoice choice : emptyChoices()) {
+        const TuningQuery call = leftEmpty(profile.criteria, choice);
+        if (choice == 0 || emptiedFrom(profile.criteria, call) != choice)
+            continue;
+        const auto selected = index.select(call);
+        if (selected && selected->profile == profile.selection->profile)
+            calls.push_back(choiceNames(choice));
+    }
+    return calls;
+}
+
+}  // namespace
+
 int runDump(const Invocation& invocation) {
     TuningSource source(singleFile(invocation));
+    const bool plain = invocation.plain && !invocation.json;
+    DumpReport report;
+    report.file = source.name();
+    report.plain = plain;
+    if (plain) {
+        // As git's textconv: a file that does not parse is shown, not refused,
+        // so that git diff goes on.
+        const std::string& bytes = bytesOrFail(source);
+        const Document read = readDocument(bytes);
+        if (read.failure) {
+            const Failure failure = readFailure(source.name(), bytes, *read.failure, true);
+            std::string note = "the file does not open";
+            if (failure.position)
+                note += " at line " + std::to_string(failure.position->line) + ", column " +
+                        std::to_string(failure.position->column);
+            note += ": " + failure.message;
+            if (!failure.hint.empty())
+                note += " (" + failure.hint + ")";
+            report.unreadable = note;
+            writeReport(report, false, dumpText, dumpJson);
+            return kSuccess;
+        }
+    }
     const Document document = readOrFail(source, true);
     const Vesk::XmlElement& root = *document.root;
     const Handle handle = openHandle(source);
-    DumpReport report;
-    report.file = source.name();
     report.header = headerValues(source, root);
     if (const Text settings{ParseSettings(handle.get())})
         report.settings = std::string(settings.get());
@@ -28,8 +71,11 @@ int runDump(const Invocation& invocation) {
     // per profile builds the table and searches the endpoints each time, which
     // made dump quadratic in the file.
     const ConstantTable table = constantsOf(root);
+    const ProfileIndex index(root);
     for (const HostProfile& profile : viewAsHost(root).profiles) {
-        DumpedProfile dumped{profile.criteria, std::nullopt, std::string()};
+        DumpedProfile dumped{profile.criteria, std::nullopt, std::string(), {}};
+        if (profile.selection)
+            dumped.alsoLeftEmpty = widerCalls(index, profile);
         std::optional<OutputBuffer> text;
         if (profile.blocks) {
             const Vesk::XmlElement& selected = *profile.selection->profile;

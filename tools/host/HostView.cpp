@@ -123,6 +123,12 @@ HostProfile TuningCalls::call(const TuningQuery& criteria) const {
     return result;
 }
 
+std::optional<Selection> TuningCalls::select(const TuningQuery& criteria) const {
+    if (!tuningRoot_)
+        return std::nullopt;
+    return index_.select(criteria);
+}
+
 HostView viewAsHost(const XmlElement& root) {
     HostView view;
     view.tuningRoot = isDeviceData(root);
@@ -132,9 +138,7 @@ HostView viewAsHost(const XmlElement& root) {
     view.brand = headerString(root, HeaderValue::kBrand);
     view.model = headerString(root, HeaderValue::kModel);
 
-    HostSink settings;
-    renderSettingsTo(root, settings);
-    view.settings = std::move(settings.entries);
+    view.settings = settingsAsHost(root);
 
     const TuningCalls calls(root);
     view.frequency = calls.frequency();
@@ -143,6 +147,14 @@ HostView viewAsHost(const XmlElement& root) {
             view.profiles.push_back(calls.call(*choice.criteria));
     }
     return view;
+}
+
+std::optional<std::vector<HostEntry>> settingsAsHost(const XmlElement& root) {
+    if (!isDeviceData(root))
+        return std::nullopt;
+    HostSink settings;
+    renderSettingsTo(root, settings);
+    return std::move(settings.entries);
 }
 
 std::string profileLabel(const TuningQuery& criteria) {
