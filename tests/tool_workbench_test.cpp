@@ -236,6 +236,78 @@ TEST(ToolDiffCommand, LinesAndExitStatus) {
     EXPECT_NE(run.err.find("diff needs two files, OLD and NEW"), std::string::npos);
 }
 
+// /dev/null, and with --new-file a missing path, give the host nothing: what
+// the other file gives is all added or all removed.
+TEST(ToolDiffCommand, AnAbsentSideGivesNothing) {
+    ScratchDir dir;
+    const std::string path = dir.write("tuning.xml", kTuning);
+    const std::string missing = dir.file("gone.xml");
+    const std::vector<std::string> added = {
+        "+ format version: \"2.1\"", "+ brand: \"B\"", "+ model: \"M\"",
+        "+ settings: was null: there is no file",
+        "+ profile spk/st/B/M/music: was null: there is no file"};
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (std::size_t from = 0, end; (end = text.find('\n', from)) != std::string::npos;
+             from = end + 1)
+            out.push_back(text.substr(from, end - from));
+        return out;
+    };
+    ToolRun run = runTool(dir, {"diff", "/dev/null", path});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(lines(run.out), added);
+    run = runTool(dir, {"diff", "--new-file", missing, path});
+    EXPECT_EQ(lines(run.out), added);
+    run = runTool(dir, {"diff", "-N", path, missing});
+    EXPECT_EQ(run.status, 1) << run.err;
+    ASSERT_EQ(lines(run.out).size(), added.size());
+    EXPECT_EQ(lines(run.out)[4], "- profile spk/st/B/M/music: now null: there is no file");
+    run = runTool(dir, {"diff", "/dev/null", "/dev/null"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    run = runTool(dir, {"diff", missing, path});
+    EXPECT_EQ(run.status, 2);
+
+    const json document = parsed(runTool(dir, {"diff", "--json", "/dev/null", path}));
+    const json& profile = document["differences"][4];
+    EXPECT_EQ(profile["subject"], "profile");
+    EXPECT_EQ(profile["old_line"], nullptr);
+    EXPECT_TRUE(profile["new_line"].is_number());
+
+    run = runTool(dir, {"dump", "--verbose", path});
+    EXPECT_EQ(run.status, 64);
+    run = runTool(dir, {"diff", "--plain", path, path});
+    EXPECT_EQ(run.status, 64);
+}
+
+// dump --plain, git's textconv: the same as dump with LF line ends, and a
+// note with status 0 for a file that does not parse.
+TEST(ToolDumpCommand, PlainForGit) {
+    ScratchDir dir;
+    const std::string path = dir.write("dump.xml", kTuning);
+    std::string dumped = runTool(dir, {"dump", path}).out;
+    for (std::size_t at; (at = dumped.find("\r\n")) != std::string::npos;)
+        dumped.erase(at, 1);
+    ToolRun run = runTool(dir, {"dump", "--plain", path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, dumped);
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+
+    const std::string broken =
+        dir.write("broken.xml", "<device_data>\r\n  <setting>\r\n    <volume value=\"20\"/ >\r\n");
+    run = runTool(dir, {"dump", "--plain", broken});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "the host gets nothing: the file does not open at line 3, column 24: Skipping wrong "
+              "character: [ >\\r\\n] (a \"/\" in a start tag must be followed at once by "
+              "\">\")\n");
+    run = runTool(dir, {"dump", broken});
+    EXPECT_EQ(run.status, 2);
+    run = runTool(dir, {"dump", "--plain", dir.file("gone.xml")});
+    EXPECT_EQ(run.status, 2);
+}
+
 TEST(ToolDumpCommand, TextsAreTheLibrarysBytes) {
     ScratchDir dir;
     const std::string path = dir.write("dump.xml", kTuning);

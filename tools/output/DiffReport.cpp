@@ -93,7 +93,7 @@ std::string differenceLine(const Difference& d) {
         };
         std::string selects = ": selects " + label(d.newSelected);
         if (d.newLine)
-            selects += " (line " + std::to_string(*d.newLine) + ")";
+            selects += " (new line " + std::to_string(*d.newLine) + ")";
         selects += " instead of " + label(d.oldSelected);
         if (d.oldLine)
             selects += " (old line " + std::to_string(*d.oldLine) + ")";
