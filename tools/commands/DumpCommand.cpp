@@ -16,17 +16,20 @@ namespace Sonalith::Tool {
 
 namespace {
 
-// The wider calls that select the profile too, each by the criteria it leaves
+// The wider calls that select profile too, each by the criteria it leaves
 // empty; the library's index answers each.
 std::vector<std::vector<std::string_view>> widerCalls(const ProfileIndex& index,
-                                                      const HostProfile& profile) {
+                                                      const TuningQuery& criteria,
+                                                      const Vesk::XmlElement& profile) {
     std::vector<std::vector<std::string_view>> calls;
     for (const EmptyChoice choice : emptyChoices()) {
-        const TuningQuery call = leftEmpty(profile.criteria, choice);
-        if (choice == 0 || emptiedFrom(profile.criteria, call) != choice)
+        if (choice == 0)
             continue;
+        const TuningQuery call = leftEmpty(criteria, choice);
+        if (emptiedFrom(criteria, call) != choice)
+            continue;  // it empties a criterion that is empty already: a narrower choice's call
         const auto selected = index.select(call);
-        if (selected && selected->profile == profile.selection->profile)
+        if (selected && selected->profile == &profile)
             calls.push_back(choiceNames(choice));
     }
     return calls;
@@ -67,25 +70,33 @@ int runDump(const Invocation& invocation) {
         report.settings = std::string(settings.get());
     // Each text made by the library's renderer over its own buffer, as
     // ParseTuningData makes it, on one constant table for the whole file and
-    // with the profile the host view's index selected: a ParseTuningData call
-    // per profile builds the table and searches the endpoints each time, which
+    // for the profiles the library's index selects: a ParseTuningData call per
+    // profile builds the table and searches the endpoints each time, which
     // made dump quadratic in the file.
-    const ConstantTable table = constantsOf(root);
-    const ProfileIndex index(root);
-    for (const HostProfile& profile : viewAsHost(root).profiles) {
-        DumpedProfile dumped{profile.criteria, std::nullopt, std::string(), {}};
-        if (profile.selection)
-            dumped.alsoLeftEmpty = widerCalls(index, profile);
-        std::optional<OutputBuffer> text;
-        if (profile.blocks) {
-            const Vesk::XmlElement& selected = *profile.selection->profile;
-            text = renderText([&](auto& sink) { return renderProfile(selected, table, sink); });
-        }
-        if (text)
-            dumped.text = std::string(text->text());  // as a host reads it: up to the NUL
-        else
-            dumped.why = profile.whyNull.empty() ? "ParseTuningData gives null" : profile.whyNull;
-        report.profiles.push_back(std::move(dumped));
+    if (isDeviceData(root)) {
+        const ConstantTable table = constantsOf(root);
+        const ProfileIndex index(root);
+        forEachProfile(
+            root, [&](const Vesk::XmlElement& endpoint, const Vesk::XmlElement& profile) {
+                const auto criteria = narrowestCriteria(endpoint, profile);
+                if (!criteria)
+                    return;
+                const auto selected = index.select(*criteria);
+                if (!selected || selected->profile != &profile)
+                    return;  // an earlier profile of the same criteria shadows it
+                DumpedProfile dumped{*criteria, std::nullopt, std::string(),
+                                     widerCalls(index, *criteria, profile)};
+                const std::optional<OutputBuffer> text =
+                    renderText([&](auto& sink) { return renderProfile(profile, table, sink); });
+                if (text) {
+                    dumped.text = std::string(text->text());  // as a host reads it: up to the NUL
+                } else {
+                    dumped.why = missingPreset(profile, table);
+                    if (dumped.why.empty())
+                        dumped.why = "ParseTuningData gives null";
+                }
+                report.profiles.push_back(std::move(dumped));
+            });
     }
     writeReport(report, invocation.json, dumpText, dumpJson);
     return kSuccess;
