@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "InterfaceSupport.h"
-#include "Parser.h"
+#include "ParsedTree.h"
 #include "TestFiles.h"
 #include "XmlElement.h"
 #include "host/HostDiff.h"
@@ -25,16 +25,12 @@ using Sonalith::Tool::TuningQuery;
 using testing_host::deviceData;
 using testing_host::Handle;
 using testing_host::take;
-
-Vesk::XmlElement::Ptr treeOf(const std::string& document) {
-    Vesk::Parser parser(document.data(), document.size());
-    return Vesk::XmlElement::read(parser);
-}
+using testing_tree::ParsedTree;
 
 std::vector<std::string> lines(const std::string& oldFile, const std::string& newFile) {
-    const auto oldRoot = treeOf(oldFile), newRoot = treeOf(newFile);
+    const ParsedTree a(oldFile), b(newFile);
     std::vector<std::string> out;
-    for (const Difference& d : compareFiles(*oldRoot, *newRoot))
+    for (const Difference& d : compareFiles(*a.root, *b.root))
         out.push_back(Sonalith::Tool::differenceLine(d));
     return out;
 }
@@ -320,7 +316,8 @@ TEST(ToolDiffCalls, TheCallsNamedAreThoseWhoseTextsDiffer) {
         const std::string now = compose(endpoints, cut);
         const std::string oldPath = dir.write("old.xml", old), newPath = dir.write("new.xml", now);
         const Handle a(oldPath), b(newPath);
-        const auto oldRoot = treeOf(old), newRoot = treeOf(now);
+        const ParsedTree oldTree(old), newTree(now);
+        const Vesk::XmlElement *oldRoot = oldTree.root.get(), *newRoot = newTree.root.get();
 
         std::set<std::array<std::string, 5>> differ, named;
         std::set<std::array<std::string, 5>> all = everyCall(*oldRoot);

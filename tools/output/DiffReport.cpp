@@ -1,6 +1,7 @@
 #include "output/DiffReport.h"
 
 #include "host/HostView.h"
+#include "output/TuningOptions.h"
 #include "source/ShownText.h"
 
 namespace Sonalith::Tool {
@@ -34,16 +35,6 @@ std::string placeNote(const Difference& d) {
     if (d.newLine)
         note += (note.empty() ? "" : ", ") + std::string("new line ") + std::to_string(*d.newLine);
     return note.empty() ? note : "  [" + note + "]";
-}
-
-Json criteriaJson(const TuningQuery& criteria, JsonStrings& strings) {
-    Json profile;
-    profile["endpoint_type"] = strings(criteria.endpointType);
-    profile["operating_mode"] = strings(criteria.operatingMode);
-    profile["brand"] = strings(criteria.brand);
-    profile["model"] = strings(criteria.model);
-    profile["profile"] = strings(criteria.profileType);
-    return profile;
 }
 
 Json lineJson(const std::optional<std::size_t>& line) {

@@ -80,12 +80,7 @@ Json dumpJson(const DumpReport& report, JsonStrings& strings) {
     out["settings"] = strings(report.settings);
     Json list = Json::array();
     for (const DumpedProfile& p : report.profiles) {
-        Json object;
-        object["endpoint_type"] = strings(p.criteria.endpointType);
-        object["operating_mode"] = strings(p.criteria.operatingMode);
-        object["brand"] = strings(p.criteria.brand);
-        object["model"] = strings(p.criteria.model);
-        object["profile"] = strings(p.criteria.profileType);
+        Json object = criteriaJson(p.criteria, strings);
         object["text"] = strings(p.text);
         object["why"] = p.text ? Json() : strings(p.why);
         Json wider = Json::array();
