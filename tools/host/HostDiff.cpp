@@ -111,13 +111,10 @@ std::vector<const XmlElement*> childrenOf(const XmlElement* parent) {
     return children;
 }
 
-// A list of entries and the elements that give them, one each.
+// A list of entries and the element whose children give them, one each.
 struct EntryList {
     const std::vector<HostEntry>& entries;
-    std::vector<const XmlElement*> elements;
-    const XmlElement* element(std::size_t i) const {
-        return i < elements.size() ? elements[i] : nullptr;
-    }
+    const XmlElement* parent;
 };
 
 bool sameEntries(const std::vector<HostEntry>& a, const std::vector<HostEntry>& b) {
@@ -278,6 +275,15 @@ std::optional<std::string_view> constantCause(const XmlElement& oldEntry,
 }
 
 class Comparison {
+    // The entries and the element of each.
+    struct Placed {
+        const std::vector<HostEntry>& entries;
+        std::vector<const XmlElement*> elements;
+        const XmlElement* element(std::size_t i) const {
+            return i < elements.size() ? elements[i] : nullptr;
+        }
+    };
+
   public:
     std::vector<Difference> list;
 
@@ -299,8 +305,11 @@ class Comparison {
     // Entries keyed by name and occurrence; the keys that both lists hold, in
     // another order in one than in the other, give one "order" difference,
     // whatever else differs.
-    void entries(const EntryList& a, const EntryList& b, const Difference& where,
+    void entries(const EntryList& x, const EntryList& y, const Difference& where,
                  const char* subject) {
+        if (sameEntries(x.entries, y.entries))
+            return;  // most lists, and the matching sorts them
+        const Placed a{x.entries, childrenOf(x.parent)}, b{y.entries, childrenOf(y.parent)};
         const Matching match(a.entries, b.entries);
         for (std::size_t i = 0; i < a.entries.size(); ++i) {
             const std::size_t j = match.newOf[i];
@@ -386,8 +395,8 @@ class Comparison {
                 list.push_back(std::move(block));
                 continue;
             }
-            entries({ob->entries, childrenOf(block.oldElement)},
-                    {nb->entries, childrenOf(block.newElement)}, block, "entry");
+            entries({ob->entries, block.oldElement}, {nb->entries, block.newElement}, block,
+                    "entry");
         }
         if (!moved) {
             for (std::size_t i = from; i < list.size(); ++i)
@@ -509,9 +518,8 @@ std::vector<Difference> compareFiles(const XmlElement* oldRoot, const XmlElement
         where.subject = "settings";
         where.oldElement = oldSettings.section;
         where.newElement = newSettings.section;
-        comparison.entries({*oldSettings.entries, childrenOf(oldSettings.section)},
-                           {*newSettings.entries, childrenOf(newSettings.section)}, where,
-                           "setting");
+        comparison.entries({*oldSettings.entries, oldSettings.section},
+                           {*newSettings.entries, newSettings.section}, where, "setting");
     } else if (oldSettings.entries || newSettings.entries) {
         Difference d;
         d.change = oldSettings.entries ? Change::kRemoved : Change::kAdded;
