@@ -280,6 +280,33 @@ TEST(ToolDiffCommand, AnAbsentSideGivesNothing) {
     EXPECT_EQ(run.status, 64);
 }
 
+// Each difference in JSON has a line in both files: for an entry one file
+// lacks, its block's line there.
+TEST(ToolDiffCommand, JsonLinesInBothFiles) {
+    ScratchDir dir;
+    const std::string head =
+        "<device_data>\n<constant><r fs_48000='48000'/></constant>\n"
+        "<endpoint type='spk' operating_mode='st' brand='B' model='M'>\n<profile type='music'>\n";
+    const std::string old = dir.write("old.xml", head +
+                                                     "<tuning-cp>\n<a value='1'/>\n</tuning-cp>\n"
+                                                     "</profile>\n</endpoint>\n</device_data>\n");
+    const std::string now =
+        dir.write("new.xml", head +
+                                 "\n\n<tuning-cp>\n<a value='2'/>\n<b value='3'/>\n</tuning-cp>\n"
+                                 "</profile>\n</endpoint>\n</device_data>\n");
+    const json document = parsed(runTool(dir, {"diff", "--json", old, now}));
+    ASSERT_EQ(document["differences"].size(), 2u) << document.dump();
+    const json& changed = document["differences"][0];
+    EXPECT_EQ(changed["entry"], "a");
+    EXPECT_EQ(changed["old_line"], 6);
+    EXPECT_EQ(changed["new_line"], 8);
+    const json& added = document["differences"][1];
+    EXPECT_EQ(added["change"], "added");
+    EXPECT_EQ(added["entry"], "b");
+    EXPECT_EQ(added["old_line"], 5);  // the old file's tuning-cp
+    EXPECT_EQ(added["new_line"], 9);
+}
+
 // dump --plain, git's textconv: the same as dump with LF line ends, and a
 // note with status 0 for a file that does not parse.
 TEST(ToolDumpCommand, PlainForGit) {

@@ -469,8 +469,10 @@ class Comparison {
         d.entry = key;
         d.oldValue = a;
         d.newValue = b;
-        d.oldElement = oldElement;
-        d.newElement = newElement;
+        // An entry one file lacks stands, in that file, at the block or
+        // settings that would hold it.
+        d.oldElement = oldElement ? oldElement : where.oldElement;
+        d.newElement = newElement ? newElement : where.newElement;
         list.push_back(std::move(d));
     }
 

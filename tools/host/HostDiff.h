@@ -50,8 +50,9 @@ struct Difference {
     std::vector<Difference> effects;
     std::size_t effectProfiles = 0;
     // Where it stands in each file: the element that gives it (the entry, the
-    // block, the profile, the setting, the constant's definition), null where
-    // a file lacks it; and its line, once located.
+    // block, the profile, the setting, the constant's definition); for an
+    // entry or setting a file lacks, the block or settings that would hold
+    // it; null where a file lacks those too. And its line, once located.
     const Vesk::XmlElement* oldElement = nullptr;
     const Vesk::XmlElement* newElement = nullptr;
     std::optional<std::size_t> oldLine, newLine;
