@@ -2,6 +2,8 @@
 // statuses, and their JSON parsed back.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -377,6 +379,60 @@ TEST(ToolDumpCommand, TextsAreTheLibrarysBytes) {
                 EXPECT_TRUE(p["why"].is_string());
             }
         }
+    }
+}
+
+// Every call that gives a text is a profile's own criteria in dump or one of
+// the wider calls dump names under it, with that profile's text: asked of
+// the library under every choice of empty operating mode, brand and model.
+TEST(ToolDumpCommand, NamesEveryCallThatGivesAText) {
+    ScratchDir dir;
+    const std::string speakers =
+        std::string(SONALITH_EXAMPLE)
+            .replace(std::string(SONALITH_EXAMPLE).rfind("tuning.xml"), 10, "speakers.xml");
+    const std::string emptyValues = dir.write(
+        "empty.xml", deviceData("<constant><r fs_48000='1'/></constant>"
+                                "<endpoint type='spk' operating_mode='' brand='B' model='M'>"
+                                "<profile type='music'><tuning-cp><a value='1'/></tuning-cp>"
+                                "</profile></endpoint>"
+                                "<endpoint type='spk' operating_mode='st' brand='' model='M'>"
+                                "<profile type='music'><tuning-cp><a value='2'/></tuning-cp>"
+                                "</profile><profile type='night'/></endpoint>"));
+    for (const std::string& path : {std::string(SONALITH_EXAMPLE), speakers, emptyValues}) {
+        SCOPED_TRACE(path);
+        const json document = parsed(runTool(dir, {"dump", "--json", path}));
+        using Call = std::array<std::string, 5>;
+        std::map<Call, json> listed;  // each call dump names, and the text
+        for (const json& p : document["profiles"]) {
+            const Call own = {p["endpoint_type"], p["operating_mode"], p["brand"], p["model"],
+                              p["profile"]};
+            listed[own] = p["text"];
+            for (const json& names : p["also_left_empty"]) {
+                Call wider = own;
+                for (const json& name : names)
+                    wider[name == "operating_mode" ? 1 : name == "brand" ? 2 : 3].clear();
+                EXPECT_TRUE(listed.emplace(wider, p["text"]).second) << "named twice";
+            }
+        }
+        Handle library(path);
+        std::size_t texts = 0;
+        for (const json& p : document["profiles"]) {
+            for (unsigned mask = 0; mask < 8; ++mask) {
+                const Call c = {p["endpoint_type"], mask & 1 ? "" : p["operating_mode"],
+                                mask & 2 ? "" : p["brand"], mask & 4 ? "" : p["model"],
+                                p["profile"]};
+                const auto text = take(ParseTuningData(library.get(), c[0].c_str(), c[1].c_str(),
+                                                       c[2].c_str(), c[3].c_str(), c[4].c_str()));
+                const auto found = listed.find(c);
+                ASSERT_EQ(found != listed.end(), text.has_value())
+                    << c[0] << "/" << c[1] << "/" << c[2] << "/" << c[3] << "/" << c[4];
+                if (text) {
+                    EXPECT_EQ(found->second, *text);
+                    ++texts;
+                }
+            }
+        }
+        EXPECT_GT(texts, 3u);
     }
 }
 
