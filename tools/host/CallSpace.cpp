@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bitset>
 #include <functional>
+#include <utility>
 
 #include "Selection.h"
 
@@ -87,9 +88,11 @@ CallSpace::CallSpace(const std::vector<const Vesk::XmlElement*>& roots) {
     }
     for (const EmptyChoice choice : emptyChoices()) {
         for (const TuningQuery& criteria : own) {
-            // A choice that empties nothing more than a narrower one is that one's call.
-            if (choice == 0 || (emptiedFrom(criteria, leftEmpty(criteria, choice)) == choice))
-                insert(leftEmpty(criteria, choice));
+            TuningQuery call = leftEmpty(criteria, choice);
+            // A choice that empties a criterion the profile has empty already
+            // gives a narrower choice's call.
+            if (emptiedFrom(criteria, call) == choice)
+                insert(std::move(call));
         }
     }
 }
