@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # textconv_git_test.sh SONALITH: sonalith as git's textconv driver and
 # difftool, as the README sets them up, in a throw-away repository: a commit
-# that changes one constant shows as the host's texts; a commit with a file
+# that changes one constant shows as the host's texts, each hunk headed by its
+# profile's options; a commit with a file
 # that does not parse still gives git diff its output and status 0; difftool
 # compares an added file with /dev/null.
 set -euo pipefail
@@ -16,6 +17,7 @@ cd repo
 git config user.name test
 git config user.email test@example.invalid
 git config diff.sonalith.textconv "$tool dump --plain"
+git config diff.sonalith.xfuncname '^tuning .*$'
 git config difftool.sonalith.cmd "$tool diff \"\$LOCAL\" \"\$REMOTE\""
 echo '*.xml diff=sonalith' > .gitattributes
 cp "$root/examples/tuning.xml" tuning.xml
@@ -36,6 +38,8 @@ printf '%s\n' "$out" | grep -qx -- '+loudness=-24' || fail "no +loudness=-24 in:
 [ "$(printf '%s\n' "$out" | grep -c '^+loudness=-24$')" -eq 4 ] || fail "not four entries: $out"
 if printf '%s' "$out" | grep -q $'\r'; then fail "a CR in git diff's output"; fi
 printf '%s\n' "$out" | grep -q 'target=' && fail "the bytes, not the texts: $out"
+printf '%s\n' "$out" | grep -qF '@@ tuning --endpoint-type headphone --operating-mode stereo' ||
+  fail "no hunk headed by its profile's options: $out"
 
 # difftool: one difference, at the constant.
 out=$(git difftool -y -t sonalith HEAD~1 HEAD 2>&1) || true
