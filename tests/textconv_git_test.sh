@@ -2,9 +2,8 @@
 # textconv_git_test.sh SONALITH: sonalith as git's textconv driver and
 # difftool, as the README sets them up, in a throw-away repository: a commit
 # that changes one constant shows as the host's texts, each hunk headed by its
-# profile's options; a commit with a file
-# that does not parse still gives git diff its output and status 0; difftool
-# compares an added file with /dev/null.
+# profile's options; a commit with a file that does not parse still gives git
+# diff its output and status 0; difftool compares an added file with /dev/null.
 set -euo pipefail
 tool=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
