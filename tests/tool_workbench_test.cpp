@@ -201,8 +201,8 @@ TEST(ToolDiffCommand, LinesAndExitStatus) {
     EXPECT_EQ(run.out, "~ constant low (line 2): \"-6\" -> \"-4\": 1 entry in 1 profile\n");
     run = runTool(dir, {"diff", "--verbose", old, changed});
     EXPECT_EQ(run.out,
-              "~ constant low (line 2): \"-6\" -> \"-4\": 1 entry in 1 profile  [old line 2, new "
-              "line 2]\n    ~ profile spk/st/B/M/music tuning-cp bass: \"-6\" -> \"-4\"  [old "
+              "~ constant low (line 2): \"-6\" -> \"-4\": 1 entry in 1 profile\n    ~ profile "
+              "spk/st/B/M/music tuning-cp bass: \"-6\" -> \"-4\"  [old "
               "line 2, new line 2]\n");
 
     const json document = parsed(runTool(dir, {"diff", "--json", old, changed}));

@@ -27,8 +27,11 @@ std::string definitionLines(const Difference& d) {
     return " (line " + std::to_string(*d.oldLine) + " -> " + std::to_string(*d.newLine) + ")";
 }
 
-// "  [old line 3, new line 5]", for --verbose.
+// "  [old line 3, new line 5]", for --verbose; a constant's and a
+// selection's lines are in their line already.
 std::string placeNote(const Difference& d) {
+    if (d.subject == "constant" || d.subject == "selection")
+        return std::string();
     std::string note;
     if (d.oldLine)
         note = "old line " + std::to_string(*d.oldLine);
