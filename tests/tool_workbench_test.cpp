@@ -333,6 +333,13 @@ TEST(ToolDumpCommand, PlainForGit) {
               "\">\")\n");
     run = runTool(dir, {"dump", broken});
     EXPECT_EQ(run.status, 2);
+    // Another XML file under the same .gitattributes pattern keeps its lines.
+    const std::string project = dir.write("app.xml", "<Project>\r\n  <a/>\r\n</Project>");
+    run = runTool(dir, {"dump", "--plain", project});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "not a tuning file: the root element is \"Project\", not device_data; the file as "
+              "it is:\n<Project>\n  <a/>\n</Project>\n");
     run = runTool(dir, {"dump", "--plain", dir.file("gone.xml")});
     EXPECT_EQ(run.status, 2);
 }

@@ -51,8 +51,9 @@ constexpr std::array<CommandRow, 8> kTable{{
      "everything a host can receive: the header values, the\n"
      "settings text, and every profile a host can select, with the\n"
      "criteria that select it and its text (or why it gives null);\n"
-     "--plain, for git's textconv: LF line ends, and a note in\n"
-     "place of a failure for a file that does not parse",
+     "--plain, for git's textconv: LF line ends, a note in place\n"
+     "of a failure for a file that does not parse, another XML\n"
+     "file as it is",
      FileCount::kAtMostOne, true, false, runDump},
     {"lsp", "lsp",
      "a language server for editors (LSP 3.17 on stdin and\n"

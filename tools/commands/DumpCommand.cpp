@@ -11,6 +11,7 @@
 #include "host/HostView.h"
 #include "output/DumpReport.h"
 #include "output/WriteReport.h"
+#include "source/ShownText.h"
 
 namespace Sonalith::Tool {
 
@@ -64,6 +65,12 @@ int runDump(const Invocation& invocation) {
     }
     const Document document = readOrFail(source, true);
     const Vesk::XmlElement& root = *document.root;
+    if (plain && !isDeviceData(root)) {
+        report.otherRoot = quoted(root.name());
+        report.otherBytes = source.bytes();
+        writeReport(report, false, dumpText, dumpJson);
+        return kSuccess;
+    }
     const Handle handle = openHandle(source);
     report.header = headerValues(source, root);
     if (const Text settings{ParseSettings(handle.get())})

@@ -56,6 +56,13 @@ std::string choices(const std::vector<std::vector<std::string_view>>& calls) {
 std::string dumpText(const DumpReport& report) {
     if (report.unreadable)
         return "the host gets nothing: " + *report.unreadable + "\n";
+    if (report.otherRoot) {
+        std::string bytes = hostText(*report.otherBytes, true);
+        if (!bytes.empty() && bytes.back() != '\n')
+            bytes += '\n';
+        return "not a tuning file: the root element is " + *report.otherRoot +
+               ", not device_data; the file as it is:\n" + bytes;
+    }
     std::string text = headerLine("format version", report.header.formatVersion);
     text += headerLine("brand", report.header.brand);
     text += headerLine("model", report.header.model);

@@ -31,6 +31,9 @@ struct DumpReport {
     bool plain = false;  // --plain: LF line ends
     // --plain, a file that does not parse: what the reader says, in place of the rest.
     std::optional<std::string> unreadable;
+    // --plain, an XML file of another root element: its name and the file's
+    // bytes, shown as they are, so that git diff shows what changed in it.
+    std::optional<std::string> otherRoot, otherBytes;
 };
 
 // The header lines, then each text byte for byte with a line break after it,
