@@ -238,7 +238,8 @@ void namedCalls(const Difference& d, std::set<std::array<std::string, 5>>& named
 // Files of four endpoints drawn from a few of each criterion, some values
 // empty, so that calls with empty criteria meet several; each pair is a file
 // and one to three edits of it: endpoints swapped, moved, removed or copied,
-// a profile or endpoint renamed, a value or a constant changed.
+// a profile or endpoint renamed, a value or a constant changed, a constant
+// renamed with its presets left naming the old name.
 TEST(ToolDiffCalls, TheCallsNamedAreThoseWhoseTextsDiffer) {
     std::mt19937 random(2027);
     const auto pick = [&](std::size_t n) {
@@ -260,9 +261,10 @@ TEST(ToolDiffCalls, TheCallsNamedAreThoseWhoseTextsDiffer) {
                "' operating_mode='" + modes[pick(3)] + "' brand='" + brands[pick(2)] + "' model='" +
                models[pick(2)] + "'>" + profiles + "</endpoint>";
     };
-    const auto compose = [](const std::vector<std::string>& endpoints, const std::string& cut) {
-        std::string body = "<constant><rate fs_48000='48000'/><lift gain='3'/><cut target='" + cut +
-                           "'/></constant>";
+    const auto compose = [](const std::vector<std::string>& endpoints, const std::string& cut,
+                            const std::string& cutName) {
+        std::string body = "<constant><rate fs_48000='48000'/><lift gain='3'/><" + cutName +
+                           " target='" + cut + "'/></constant>";
         for (const std::string& e : endpoints)
             body += e;
         return deviceData(body);
@@ -283,11 +285,11 @@ TEST(ToolDiffCalls, TheCallsNamedAreThoseWhoseTextsDiffer) {
         std::vector<std::string> endpoints;
         for (int i = 0; i < 4; ++i)
             endpoints.push_back(makeEndpoint());
-        const std::string old = compose(endpoints, "-6");
-        std::string cut = "-6";
+        const std::string old = compose(endpoints, "-6", "cut");
+        std::string cut = "-6", cutName = "cut";
         for (std::size_t edits = 1 + pick(3); edits > 0; --edits) {
             const std::size_t i = 1 + pick(3), j = 1 + pick(3);
-            switch (pick(7)) {
+            switch (pick(8)) {
                 case 0:
                     std::swap(endpoints[i], endpoints[j]);
                     break;
@@ -308,12 +310,15 @@ TEST(ToolDiffCalls, TheCallsNamedAreThoseWhoseTextsDiffer) {
                 case 5:
                     replaceOnce(endpoints[i], "<a value='", "<a value='9");
                     break;
-                default:
+                case 6:
                     cut = "-7";
+                    break;
+                default:
+                    cutName = "cut_db";  // the presets still name cut
                     break;
             }
         }
-        const std::string now = compose(endpoints, cut);
+        const std::string now = compose(endpoints, cut, cutName);
         const std::string oldPath = dir.write("old.xml", old), newPath = dir.write("new.xml", now);
         const Handle a(oldPath), b(newPath);
         const ParsedTree oldTree(old), newTree(now);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -187,7 +188,7 @@ class HostSide {
     HostProfile call(const TuningQuery& criteria) const {
         if (calls_)
             return calls_->call(criteria);
-        return HostProfile{criteria, std::nullopt, std::nullopt, "there is no file"};
+        return HostProfile{criteria, std::nullopt, std::nullopt, "there is no file", std::nullopt};
     }
 
   private:
@@ -363,6 +364,15 @@ class Comparison {
         if (!now.blocks || !old.blocks) {
             where.change = now.blocks ? Change::kAdded : Change::kRemoved;
             where.why = now.blocks ? old.whyNull : now.whyNull;
+            const std::optional<std::string>& missing =
+                now.blocks ? old.missingConstant : now.missingConstant;
+            // Both select the same profile: a constant may be the whole cause.
+            if (missing && old.selection && now.selection) {
+                const auto x = narrowestCriteria(*old.selection->endpoint, *old.selection->profile);
+                const auto y = narrowestCriteria(*now.selection->endpoint, *now.selection->profile);
+                if (x && y && sameCriteria(*x, *y))
+                    missingIn_[list.size()] = *missing;
+            }
             list.push_back(std::move(where));
             return;
         }
@@ -404,46 +414,35 @@ class Comparison {
         }
     }
 
-    // Moves each entry difference that one constant's new value explains
-    // under that constant's difference, which goes before the calls'.
+    // Moves each difference that one constant explains under that
+    // constant's difference, which goes before the calls': an entry whose
+    // value changes only through the constant's new value, and a call whose
+    // text is null in one file because it lacks the constant the other
+    // defines.
     void groupByConstant(const HostSide& a, const HostSide& b, std::size_t callsFrom) {
         std::vector<Difference> constants;
-        std::map<std::string_view, std::size_t> constantOf;
+        std::map<std::string, std::size_t> constantOf;
         std::vector<bool> moved(list.size(), false);
-        for (const std::size_t i : explainable) {
-            const Difference& d = list[i];
-            if (d.subject != "entry" || d.change != Change::kChanged || !d.oldElement ||
-                !d.newElement)
-                continue;
-            const auto cause =
-                constantCause(*d.oldElement, *d.newElement, a.constants(), b.constants());
+        std::vector<bool> isExplainable(list.size(), false);
+        for (const std::size_t i : explainable)
+            isExplainable[i] = true;
+        for (std::size_t i = callsFrom; i < list.size(); ++i) {
+            const auto cause = causeOf(i, isExplainable[i], a, b);
             if (!cause)
                 continue;
-            auto [found, isNew] = constantOf.emplace(*cause, constants.size());
-            if (isNew) {
-                const Definition& x = a.constants().at(*cause);
-                const Definition& y = b.constants().at(*cause);
-                Difference constant;
-                constant.subject = "constant";
-                constant.entry = std::string(*cause);
-                constant.oldValue = std::string(bytes::untilNul(x.value));
-                constant.newValue = std::string(bytes::untilNul(y.value));
-                constant.oldElement = x.element;
-                constant.newElement = y.element;
-                constants.push_back(std::move(constant));
-            }
-            constants[found->second].effects.push_back(d);
+            auto [found, isNew] = constantOf.emplace(cause->entry, constants.size());
+            if (isNew)
+                constants.push_back(*cause);
+            constants[found->second].effects.push_back(list[i]);
             moved[i] = true;
         }
         for (Difference& constant : constants) {
-            std::vector<const TuningQuery*> seen;
+            std::set<std::array<std::string, 5>> calls;
             for (const Difference& effect : constant.effects) {
-                if (std::none_of(seen.begin(), seen.end(), [&](const TuningQuery* q) {
-                        return sameCriteria(*q, *effect.profile);
-                    }))
-                    seen.push_back(&*effect.profile);
+                const TuningQuery& q = *effect.profile;
+                calls.insert({q.endpointType, q.operatingMode, q.brand, q.model, q.profileType});
             }
-            constant.effectProfiles = seen.size();
+            constant.effectProfiles = calls.size();
         }
         std::vector<Difference> grouped;
         for (std::size_t i = 0; i < callsFrom; ++i)
@@ -459,6 +458,46 @@ class Comparison {
 
   private:
     std::vector<std::size_t> explainable;
+    std::map<std::size_t, std::string> missingIn_;  // a null call's difference: the key it lacks
+
+    // The constant's difference that explains list[i], without its effects; none
+    // when no one constant does.
+    std::optional<Difference> causeOf(std::size_t i, bool explainableEntry, const HostSide& a,
+                                      const HostSide& b) const {
+        const Difference& d = list[i];
+        Difference constant;
+        constant.subject = "constant";
+        if (explainableEntry && d.subject == "entry" && d.change == Change::kChanged &&
+            d.oldElement && d.newElement) {
+            const auto cause =
+                constantCause(*d.oldElement, *d.newElement, a.constants(), b.constants());
+            if (!cause)
+                return std::nullopt;
+            constant.entry = std::string(*cause);
+        } else if (d.subject == "profile" && missingIn_.count(i)) {
+            constant.entry = missingIn_.at(i);
+            // Null where the file lacks the constant, which the other defines.
+            const HostSide& lacking = d.change == Change::kRemoved ? b : a;
+            const HostSide& defining = d.change == Change::kRemoved ? a : b;
+            if (lacking.constants().count(constant.entry) ||
+                !defining.constants().count(constant.entry))
+                return std::nullopt;
+            constant.change = d.change;
+        } else {
+            return std::nullopt;
+        }
+        const auto x = a.constants().find(constant.entry);
+        const auto y = b.constants().find(constant.entry);
+        if (x != a.constants().end()) {
+            constant.oldValue = std::string(bytes::untilNul(x->second.value));
+            constant.oldElement = x->second.element;
+        }
+        if (y != b.constants().end()) {
+            constant.newValue = std::string(bytes::untilNul(y->second.value));
+            constant.newElement = y->second.element;
+        }
+        return constant;
+    }
 
     void add(const Difference& where, Change change, const char* subject, const std::string& key,
              const std::optional<std::string>& a, const std::optional<std::string>& b,

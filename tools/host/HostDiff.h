@@ -9,7 +9,8 @@
 // Differences are grouped by cause: the calls that select the same profile in
 // the old file and the same in the new one differ in the same way and are
 // named once, by the narrowest of them; entries that change only because a
-// constant they name changed its value are listed under that constant.
+// constant they name changed its value, and calls that give null only because
+// one file lacks a constant the other defines, are listed under that constant.
 #pragma once
 
 #include <cstddef>
@@ -45,8 +46,9 @@ struct Difference {
     // With profile: the other calls whose texts differ the same way (they
     // select the same profiles).
     std::vector<TuningQuery> alsoSeenBy;
-    // constant: the entry differences its new value makes, and in how many
-    // calls' texts (each named by the narrowest).
+    // constant: the differences it makes (entries whose values change, or
+    // calls that give null in the file that lacks it), and in how many calls'
+    // texts (each named by the narrowest).
     std::vector<Difference> effects;
     std::size_t effectProfiles = 0;
     // Where it stands in each file: the element that gives it (the entry, the

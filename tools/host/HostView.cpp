@@ -46,6 +46,7 @@ class HostSink {
         return true;
     }
     void missing(const MissingConstant& constant) {
+        missingKey = std::string(constant.key);
         if (!constant.block) {
             why = "no constant gives \"frequency\"";
             return;
@@ -60,6 +61,7 @@ class HostSink {
     std::vector<HostEntry> entries;  // before the first block
     std::vector<HostBlock> blocks;
     std::string why;
+    std::optional<std::string> missingKey;
 
   private:
     std::vector<HostEntry>& target() { return blocks.empty() ? entries : blocks.back().entries; }
@@ -105,7 +107,7 @@ TuningCalls::TuningCalls(const XmlElement& root)
 }
 
 HostProfile TuningCalls::call(const TuningQuery& criteria) const {
-    HostProfile result{criteria, std::nullopt, std::nullopt, std::string()};
+    HostProfile result{criteria, std::nullopt, std::nullopt, std::string(), std::nullopt};
     if (!tuningRoot_) {
         result.whyNull = "the root element is " + quoted(root_.name()) + ", not \"device_data\"";
         return result;
@@ -118,8 +120,10 @@ HostProfile TuningCalls::call(const TuningQuery& criteria) const {
     HostSink sink;
     if (renderProfile(*result.selection->profile, table_, sink))
         result.blocks = std::move(sink.blocks);
-    else
+    else {
         result.whyNull = std::move(sink.why);
+        result.missingConstant = std::move(sink.missingKey);
+    }
     return result;
 }
 

@@ -55,6 +55,9 @@ struct HostProfile {
     std::optional<Selection> selection;            // none: no endpoint and profile fit
     std::optional<std::vector<HostBlock>> blocks;  // none: the call gives null
     std::string whyNull;                           // then: the reason
+    // When the reason is a constant the text needs and the file lacks: its
+    // key ("frequency" for the first line).
+    std::optional<std::string> missingConstant;
 };
 
 // ParseTuningData on one tree, worked out call by call.

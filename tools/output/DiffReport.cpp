@@ -98,6 +98,14 @@ std::string differenceLine(const Difference& d) {
             return line + (d.why.empty() ? "" : ": was null: " + d.why);
         return line + (d.why.empty() ? "" : ": now null: " + d.why);
     }
+    if (d.subject == "constant" && d.change != Change::kChanged) {
+        std::string text = line + definitionLines(d) + ": " +
+                           counted(d.effectProfiles, "profile", "profiles") +
+                           (d.change == Change::kRemoved ? " now null" : " no longer null");
+        if (d.effects.size() == 1)
+            text += ": " + profileLabel(*d.effects[0].profile);
+        return text;
+    }
     if (d.subject == "constant") {
         std::size_t entries = d.effects.size();
         return line + definitionLines(d) + ": " + whole(*d.oldValue) + " -> " + whole(*d.newValue) +
