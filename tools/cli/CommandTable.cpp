@@ -80,9 +80,13 @@ constexpr std::array<CommandRow, kCommandCount> kTable{{
      "usage or a bad config file.",
      FileCount::kAny, true, false, runLint},
     {"diff", "diff OLD NEW",
-     "what a host would receive differently: one line per header\n"
-     "value, setting, profile, block or entry, \"-\" removed, \"+\"\n"
-     "added, \"~\" changed, profiles named TYPE/MODE/BRAND/MODEL/PROFILE",
+     "what a host would receive differently, from every call that\n"
+     "gives a text: one line per header value, setting, constant,\n"
+     "profile, block or entry, \"-\" removed, \"+\" added, \"~\"\n"
+     "changed, calls named TYPE/MODE/BRAND/MODEL/PROFILE",
+     "OLD or NEW /dev/null (or missing, with --new-file) is a file that\n"
+     "gives the host nothing.\n"
+     "\n"
      "Exit status: 0 a host would see no difference; 1 it would; 2 a\n"
      "file cannot be read or parsed; 64 bad usage.",
      FileCount::kTwo, true, false, runDiff},
@@ -90,6 +94,10 @@ constexpr std::array<CommandRow, kCommandCount> kTable{{
      "everything a host can receive: the header values, the\n"
      "settings text, and every profile a host can select, with the\n"
      "criteria that select it and its text (or why it gives null)",
+     "With --plain, for git's textconv: LF line ends, a note in place\n"
+     "of a failure for a file that does not parse, another XML file as\n"
+     "it is.\n"
+     "\n"
      "Exit status: 0 success; 2 FILE cannot be read or parsed; 64 bad\n"
      "usage.",
      FileCount::kOne, true, false, runDump},

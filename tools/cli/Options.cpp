@@ -107,6 +107,14 @@ const std::vector<OptionRow> kOptions = {
      "folder's are skipped (for pre-commit)",
      SET(i.lint.skipOtherRoots = true)},
     {"--quiet", nullptr, "lint", "no summary line", SET(i.lint.quiet = true)},
+    {"--verbose", nullptr, "diff", "more lines: the calls, and the entries a constant changes",
+     SET(i.verbose = true)},
+    {"--new-file", nullptr, "diff",
+     "a missing OLD or NEW is a file that gives the host nothing (-N)", SET(i.newFile = true)},
+    {"--plain", nullptr, "dump",
+     "for git's textconv: LF line ends, a note for a file that does\n"
+     "not parse, another XML file as it is",
+     SET(i.plain = true)},
 };
 
 #undef SET
@@ -129,6 +137,8 @@ const OptionRow* findOption(const std::string& name) {
     }
     if (name == "-q")
         return findOption("--quiet");
+    if (name == "-N")
+        return findOption("--new-file");
     return nullptr;
 }
 

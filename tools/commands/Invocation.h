@@ -24,6 +24,9 @@ struct Invocation {
     bool json = false;     // --json or --format json
     OutputFormat format = OutputFormat::kText;
     LintRequest lint;
+    bool verbose = false;  // diff --verbose
+    bool newFile = false;  // diff --new-file: a missing OLD or NEW is an absent file
+    bool plain = false;    // dump --plain: LF line ends, a file that does not parse a note
 };
 
 }  // namespace Sonalith::Tool
