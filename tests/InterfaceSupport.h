@@ -52,4 +52,13 @@ inline std::string deviceData(const std::string& body) {
     return "<?xml version=\"1.0\"?>\r\n<device_data>" + body + "</device_data>\r\n";
 }
 
+// A small tuning file that lint finds nothing in, on one line after the root's.
+inline const std::string kCleanTuning = deviceData(
+    "<xml_version value='2.1'/>"
+    "<constant><rate fs_48000='48000'/><low target='-6'/></constant>"
+    "<setting><volume value='20'/></setting>"
+    "<endpoint type='spk' operating_mode='st' brand='B' model='M'>"
+    "<profile type='music'><tuning-cp><bass preset='low'/></tuning-cp></profile>"
+    "</endpoint>");
+
 }  // namespace testing_host

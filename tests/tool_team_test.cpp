@@ -14,17 +14,10 @@
 namespace {
 
 using testing_files::ScratchDir;
-using testing_host::deviceData;
 using testing_tool::runTool;
 using testing_tool::ToolRun;
 
-const std::string kClean = deviceData(
-    "<xml_version value='2.1'/>"
-    "<constant><rate fs_48000='48000'/><low target='-6'/></constant>"
-    "<setting><volume value='20'/></setting>"
-    "<endpoint type='spk' operating_mode='st' brand='B' model='M'>"
-    "<profile type='music'><tuning-cp><bass preset='low'/></tuning-cp></profile>"
-    "</endpoint>");
+const std::string& kClean = testing_host::kCleanTuning;
 
 // kClean with text before the endpoint.
 std::string cleanWith(const std::string& text) {

@@ -22,13 +22,7 @@ using testing_host::take;
 using testing_tool::runTool;
 using testing_tool::ToolRun;
 
-const std::string kClean = deviceData(
-    "<xml_version value='2.1'/>"
-    "<constant><rate fs_48000='48000'/><low target='-6'/></constant>"
-    "<setting><volume value='20'/></setting>"
-    "<endpoint type='spk' operating_mode='st' brand='B' model='M'>"
-    "<profile type='music'><tuning-cp><bass preset='low'/></tuning-cp></profile>"
-    "</endpoint>");
+const std::string& kClean = testing_host::kCleanTuning;
 
 // kClean and a profile that gives null.
 const std::string kTuning =

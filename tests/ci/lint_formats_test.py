@@ -21,13 +21,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import workbench_repository  # noqa: E402
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED: " + what)
+check = workbench_repository.Checks()
 
 
 def lint(tool, root, *options):
@@ -194,11 +188,8 @@ def main():
         test_github(args.tool, root, findings)
         test_junit(args.tool, root)
         test_gitlab(args.tool, root, findings)
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("lint's CI formats: ok" + ("" if args.validator else " (SARIF left out: no validator)"))
-    return 0
+    return check.report("lint's CI formats: ok" +
+                        ("" if args.validator else " (SARIF left out: no validator)"))
 
 
 if __name__ == "__main__":

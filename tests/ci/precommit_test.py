@@ -16,13 +16,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import workbench_repository  # noqa: E402
 
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-        print("FAILED: " + what)
+check = workbench_repository.Checks()
 
 
 def git(cwd, *arguments, env=None):
@@ -83,11 +77,7 @@ def main():
               "the hook says where and why:\n" + out)
         log = git(work, "log", "--format=%s", env=env).stdout.split()
         check("preset.xml" not in log, "the failed commit is not made")
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("pre-commit: ok")
-    return 0
+    return check.report("pre-commit: ok")
 
 
 if __name__ == "__main__":

@@ -42,3 +42,23 @@ def write(root, files=FILES):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w", encoding="utf-8", newline="") as out:
             out.write(text)
+
+
+class Checks:
+    """check(condition, what) says FAILED: what for each that fails;
+    report(done) ends the test with its status."""
+
+    def __init__(self):
+        self.failures = []
+
+    def __call__(self, condition, what):
+        if not condition:
+            self.failures.append(what)
+            print("FAILED: " + what)
+
+    def report(self, done):
+        if self.failures:
+            print("%d check(s) failed" % len(self.failures))
+            return 1
+        print(done)
+        return 0

@@ -70,22 +70,20 @@ void CodeSelection::select(const std::vector<std::string>& patterns) {
 }
 
 void CodeSelection::extend(const std::vector<std::string>& patterns) {
-    for (const std::string& pattern : patterns) {
-        const auto codes = codesNamed(pattern);
-        if (!codes)
-            throw std::invalid_argument(unknownPattern(pattern));
-        for (const LintCode code : *codes)
-            on_[static_cast<std::size_t>(code)] = true;
-    }
+    turn(patterns, true);
 }
 
 void CodeSelection::ignore(const std::vector<std::string>& patterns) {
+    turn(patterns, false);
+}
+
+void CodeSelection::turn(const std::vector<std::string>& patterns, bool on) {
     for (const std::string& pattern : patterns) {
         const auto codes = codesNamed(pattern);
         if (!codes)
             throw std::invalid_argument(unknownPattern(pattern));
         for (const LintCode code : *codes)
-            on_[static_cast<std::size_t>(code)] = false;
+            on_[static_cast<std::size_t>(code)] = on;
     }
 }
 

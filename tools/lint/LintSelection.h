@@ -44,6 +44,9 @@ class CodeSelection {
     bool enabled(LintCode code) const;
 
   private:
+    // The codes the patterns name, on or off.
+    void turn(const std::vector<std::string>& patterns, bool on);
+
     std::array<bool, kLintCodeCount> on_{};
 };
 
