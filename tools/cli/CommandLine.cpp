@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "host/TuningOptions.h"
+
 namespace Sonalith::Tool {
 
 namespace {
@@ -19,17 +21,6 @@ std::string jsonCommands() {
         text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + std::string(names[i]);
     return text;
 }
-
-struct TuningOption {
-    const char* name;
-    std::string TuningQuery::*field;
-};
-constexpr std::array<TuningOption, 5> kTuningOptions{
-    {{"--endpoint-type", &TuningQuery::endpointType},
-     {"--operating-mode", &TuningQuery::operatingMode},
-     {"--brand", &TuningQuery::brand},
-     {"--model", &TuningQuery::model},
-     {"--profile", &TuningQuery::profileType}}};
 
 bool isHelp(const std::string& argument) {
     return argument == "--help" || argument == "-h";

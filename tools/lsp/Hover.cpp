@@ -2,7 +2,7 @@
 #include "ValueSource.h"
 #include "lsp/Features.h"
 #include "lsp/Roles.h"
-#include "output/TuningOptions.h"
+#include "host/TuningOptions.h"
 #include "source/ShownText.h"
 
 namespace Sonalith::Lsp {

@@ -1,6 +1,6 @@
 #include "output/DumpReport.h"
 
-#include "output/TuningOptions.h"
+#include "host/TuningOptions.h"
 
 namespace Sonalith::Tool {
 

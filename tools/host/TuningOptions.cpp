@@ -1,4 +1,4 @@
-#include "output/TuningOptions.h"
+#include "host/TuningOptions.h"
 
 namespace Sonalith::Tool {
 
@@ -15,9 +15,11 @@ std::string shellWord(const std::string& text) {
 }
 
 std::string tuningOptions(const TuningQuery& q) {
-    return "--endpoint-type " + shellWord(q.endpointType) + " --operating-mode " +
-           shellWord(q.operatingMode) + " --brand " + shellWord(q.brand) + " --model " +
-           shellWord(q.model) + " --profile " + shellWord(q.profileType);
+    std::string options;
+    for (const TuningOption& option : kTuningOptions)
+        options += (options.empty() ? "" : " ") + std::string(option.name) + " " +
+                   shellWord(q.*option.field);
+    return options;
 }
 
 }  // namespace Sonalith::Tool
