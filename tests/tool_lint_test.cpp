@@ -146,6 +146,9 @@ std::vector<LintCase> lintCases() {
          cleanWith(4,
                    "<setting><volume value=\"20\"/>\n⟦early-end⟧<!-- <mute value=\"on\"/> "
                    "<boost value=\"12\"/> -->\n</setting>")},
+        {"a CR alone, outside values only",
+         cleanWith(
+             4, "<setting>⟦lone-cr⟧\r\r<volume ⟦line-break-in-value⟧value=\"2\r0\"/></setting>")},
         {"a declaration with an internal subset ends early",
          "⟦declaration-subset⟧<!DOCTYPE device_data [ <!ENTITY a \"b\"> ]>\n" + cleanWith()},
         {"CDATA",
@@ -513,6 +516,11 @@ TEST(ToolLint, MessagesSayWhatTheHostGets) {
          "the declaration ends at the first \">\" inside its internal subset (1:39), not at "
          "1:42; the rest is passed over, which changes nothing for a host",
          LintCode::kDeclarationSubset},
+        {"two lone CRs", "<device_data>\r\r\n<xml_version value=\"1\"/>\r\r\n</device_data>\r\n",
+         "a CR that no LF follows ends this line for some editors and not for others, which then "
+         "place lines differently (2 in this file, the first here); make it CR LF, as the file's "
+         "other lines end",
+         LintCode::kLoneCr},
         {"CDATA in content before the close tag",
          "<device_data><setting><![CDATA[x]]></setting></device_data>",
          "problem parsing; the CDATA section at 1:23 is followed by </setting>: inside an element "

@@ -43,5 +43,6 @@ void checkWhiteSpaceAroundValue(const LintFacts& facts, FindingSink& sink);
 void checkIgnoredEntryValue(const LintFacts& facts, FindingSink& sink);
 void checkCaseMismatch(const LintFacts& facts, FindingSink& sink);
 void checkDeclarationSubset(const LintFacts& facts, FindingSink& sink);
+void checkLoneCr(const LintFacts& facts, FindingSink& sink);
 
 }  // namespace Sonalith::Tool

@@ -75,6 +75,8 @@ constexpr std::array<LintCodeInfo, kLintCodeCount> kTable{{
     {LintCode::kDeclarationSubset, "declaration-subset", Severity::kNote,
      "a declaration's internal subset ended at a '>' inside it: nothing changes for a host",
      checkDeclarationSubset},
+    {LintCode::kLoneCr, "lone-cr", Severity::kNote,
+     "a CR that no LF follows (CR CR LF): editors count the file's lines differently", checkLoneCr},
 }};
 
 constexpr bool inCodeOrder() {

@@ -47,6 +47,7 @@ enum class LintCode {
     kIgnoredEntryValue,
     kCaseMismatch,
     kDeclarationSubset,
+    kLoneCr,
 };
 
 struct LintFacts;
@@ -68,7 +69,7 @@ struct LintCodeInfo {
     bool optIn = false;
 };
 
-constexpr std::size_t kLintCodeCount = static_cast<std::size_t>(LintCode::kDeclarationSubset) + 1;
+constexpr std::size_t kLintCodeCount = static_cast<std::size_t>(LintCode::kLoneCr) + 1;
 
 // Every code, in the order of LintCode. Adding a code: a value of LintCode,
 // its row in LintCodes.cpp, its check (LintChecks.h) and its line in the

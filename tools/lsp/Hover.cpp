@@ -1,8 +1,8 @@
 #include "Renderers.h"
 #include "ValueSource.h"
+#include "host/TuningOptions.h"
 #include "lsp/Features.h"
 #include "lsp/Roles.h"
-#include "host/TuningOptions.h"
 #include "source/ShownText.h"
 
 namespace Sonalith::Lsp {
