@@ -107,4 +107,21 @@ end
 
 vim.lsp.stop_client(client_id)
 vim.wait(5000, function() return vim.lsp.get_client_by_id(client_id) == nil end, 50)
+
+-- The server has gone: the next XML buffer starts another.
+vim.fn.writefile(vim.fn.readfile(path), 'again.xml')
+vim.cmd('edit again.xml')
+local again
+vim.wait(10000, function()
+  for id in pairs(vim.lsp.buf_get_clients(0)) do again = id end
+  return again ~= nil
+end, 50)
+local shown = again and vim.wait(20000, function() return #vim.diagnostic.get(0) > 0 end, 50)
+say('after the server had gone, the next buffer: ' ..
+  (again and again ~= client_id and 'a new server' or 'no server') .. ', ' ..
+  (shown and #vim.diagnostic.get(0) .. ' diagnostics' or 'no diagnostics'))
+if again then
+  vim.lsp.stop_client(again)
+  vim.wait(5000, function() return vim.lsp.get_client_by_id(again) == nil end, 50)
+end
 finish(0)
