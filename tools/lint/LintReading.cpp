@@ -125,6 +125,29 @@ void checkUnquotedAttribute(const LintFacts& facts, FindingSink& sink) {
         const DroppedName& d = dropped[i];
         if (const XmlAttribute* ended = endedByQuote(facts, d)) {
             const char quote = facts.bytes[d.name - 1];
+            const AttributePlace& endedAt = *facts.reading.place(*ended);
+            if (const std::optional<std::size_t> meantEnd =
+                    LintFacts::missingQuote(ended->value())) {
+                // The value's own closing quote is missing: the next quote
+                // ended it, over the line break and into the next element.
+                const std::string_view kept = ended->value().substr(0, *meantEnd);
+                LintFinding& finding = sink.add(
+                    endedAt.name,
+                    "the value of " + quoted(ended->name()) + " in " + angled(d.element->name()) +
+                        " has no closing quote: it runs on to " + facts.lines.text(d.name - 1) +
+                        ", over what follows, and the host gets that; write " +
+                        shown(ended->name()) + "=" + quote + shown(kept) + quote);
+                finding.length = d.name - endedAt.name;
+                finding.related.push_back(
+                    facts.related(d.name - 1, "the quote that ends the value instead"));
+                finding.fixes.push_back(
+                    {"Close the value after " + quoted(kept),
+                     {{endedAt.valueBegin + *meantEnd, 0, std::string(1, quote)}}});
+                // The names read after that quote are part of the same mistake.
+                while (i + 1 < dropped.size() && dropped[i + 1].element == d.element)
+                    ++i;
+                continue;
+            }
             // The names read one after another from there, up to the last that
             // holds the quote: the value's own closing quote.
             const auto holdsQuote = [&](std::size_t k) {

@@ -365,6 +365,7 @@ Reading read(std::string_view bytes, const std::function<bool()>* stop) {
         reading.root.reset();
         notes.forgetTree();
         reading.failure->hint = parseHint(reading);
+        reading.failure->cause = parseCause(reading);
     }
     return reading;
 }
