@@ -480,3 +480,37 @@ TEST(LspFeatures, DocumentSymbolsBoundedOnLargeFiles) {
     EXPECT_TRUE(block["children"].empty());
     EXPECT_EQ(symbols.back()["name"], "endpoint s/m1999/B/M");
 }
+
+// A value being typed leaves the file unread; completion still offers what
+// may go in it: the constants in a preset, the values the file uses in a
+// criterion.
+TEST(LspFeatures, CompletionWhileAValueIsTyped) {
+    struct TypedRow {
+        const char* name;
+        std::string typed;  // put before the second endpoint; the cursor at its '|'
+        std::vector<std::string> labels;
+    };
+    const std::vector<TypedRow> rows = {
+        {"an unterminated preset", "\t\t\t<bass_boost preset=\"|\n", {"lift", "loud", "frequency"}},
+        {"an auto-paired preset", "\t\t\t<bass_boost preset=\"|\"\n", {"lift", "loud", "frequency"}},
+        {"a preset half typed", "\t\t\t<x value=\"1\" preset=\"lo|", {"lift", "loud", "frequency"}},
+        {"a profile's type", "\t\t<profile type=\"|\"", {"music", "movie"}},
+        {"an endpoint's brand", "\t<endpoint type=\"x\" brand=\"|", {"Acme"}},
+        {"an endpoint's operating mode", "\t<endpoint operating_mode='|'", {"stereo"}},
+        {"no value of another attribute", "\t\t<profile note=\"|\"", {}},
+    };
+    for (const TypedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string text = kFixture;
+        std::string typed = row.typed;
+        const std::size_t cursor = typed.find('|');
+        typed.erase(cursor, 1);
+        const std::size_t at = text.find("\t<endpoint type=\"héadphone\"");
+        text.insert(at, typed);
+        Session session(text);
+        const Json reply = session.client.request(
+            "textDocument/completion", {{"textDocument", {{"uri", kUri}}},
+                                        {"position", positionAt(text, at + cursor)}});
+        EXPECT_EQ(labels(reply["result"]), row.labels) << reply.dump();
+    }
+}
