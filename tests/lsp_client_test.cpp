@@ -151,7 +151,26 @@ TEST(LspFeatures, HoverRows) {
          hoverText("ParseTuningData gives:\n\nfrequency=48000\n\n[tuning-cp] :\nc=2\n\n"
                    "sonalith tuning --endpoint-type 'héadphone' --operating-mode stereo --brand "
                    "Acme --model '🎧' --profile music /work/fixture.xml")},
-        {"the root: nothing to say", "textDocument/hover", "<device_data", 1, nullptr},
+        {"the root", "textDocument/hover", "<device_data", 1,
+         hoverText("the root <device_data>: every query reads the file from here")},
+        {"the format version", "textDocument/hover", "<xml_version", 1,
+         hoverText("GetFormatVersion writes \"2.2\"")},
+        {"the settings", "textDocument/hover", "<setting>", 1,
+         hoverText("ParseSettings gives a line for each of its children (1)")},
+        {"the first endpoint", "textDocument/hover", "<endpoint type=\"speaker", 1,
+         hoverText("an endpoint: ParseTuningData selects it by type \"speaker\", operating_mode "
+                   "\"stereo\", brand \"Acme\" and model \"A1\"; GetBrandAndModel writes its "
+                   "brand and model")},
+        {"a block's close tag", "textDocument/hover", "</tuning-cp>", 2,
+         hoverText("its entries (3) give the lines after \"[tuning-cp] :\" in the profile's "
+                   "text")},
+        {"a block the library never reads", "textDocument/hover", "<tuning-cpp>", 1,
+         hoverText("the library never reads <tuning-cpp> in <profile>: only <tuning-cp> and "
+                   "<tuning-vlldp> reach the host")},
+        {"an entry of a block never read", "textDocument/hover", "<a value=\"1\"/></tuning-cpp>", 1,
+         hoverText("inside <tuning-cpp> at 27:4, whose children the host never reads")},
+        {"white space between children: nothing", "textDocument/hover", "\n\t\t\t<tuning-vlldp>", 1,
+         nullptr},
     };
     Session session(kFixture);
     for (const Row& row : rows) {
@@ -492,7 +511,9 @@ TEST(LspFeatures, CompletionWhileAValueIsTyped) {
     };
     const std::vector<TypedRow> rows = {
         {"an unterminated preset", "\t\t\t<bass_boost preset=\"|\n", {"lift", "loud", "frequency"}},
-        {"an auto-paired preset", "\t\t\t<bass_boost preset=\"|\"\n", {"lift", "loud", "frequency"}},
+        {"an auto-paired preset",
+         "\t\t\t<bass_boost preset=\"|\"\n",
+         {"lift", "loud", "frequency"}},
         {"a preset half typed", "\t\t\t<x value=\"1\" preset=\"lo|", {"lift", "loud", "frequency"}},
         {"a profile's type", "\t\t<profile type=\"|\"", {"music", "movie"}},
         {"an endpoint's brand", "\t<endpoint type=\"x\" brand=\"|", {"Acme"}},
@@ -509,8 +530,8 @@ TEST(LspFeatures, CompletionWhileAValueIsTyped) {
         text.insert(at, typed);
         Session session(text);
         const Json reply = session.client.request(
-            "textDocument/completion", {{"textDocument", {{"uri", kUri}}},
-                                        {"position", positionAt(text, at + cursor)}});
+            "textDocument/completion",
+            {{"textDocument", {{"uri", kUri}}}, {"position", positionAt(text, at + cursor)}});
         EXPECT_EQ(labels(reply["result"]), row.labels) << reply.dump();
     }
 }

@@ -144,8 +144,7 @@ Json completionIn(const Analysis& analysis, std::size_t offset) {
     if (offset < span->tagEnd) {
         const AttributePlace* a = analysis.reading().attributeAt(*span, offset);
         if (a && offset >= a->valueBegin && offset <= a->valueEnd)
-            return valueItems(analysis, span->element->name(), a->attribute->name(),
-                              a->attribute);
+            return valueItems(analysis, span->element->name(), a->attribute->name(), a->attribute);
         if (offset <= span->nameEnd)
             return role.kind == Role::kBlock || (role.kind == Role::kOther && role.profile)
                        ? blockNames()
