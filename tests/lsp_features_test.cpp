@@ -1,17 +1,19 @@
-// sonalith lsp driven over pipes by a client of our own: per feature, a table
-// of (fixture, request, expected answer) rows, then the protocol's lifecycle
-// and its error paths.
+// sonalith lsp's features in process (LspInProcess.h), so that they run on
+// every platform the tool is built for: per feature, a table of (fixture,
+// request, expected answer) rows. The protocol's lifecycle, its error paths and
+// the worker that drops stale versions are tested over pipes
+// (lsp_protocol_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "LspClient.h"
+#include "LspInProcess.h"
 
 namespace {
 
-using testing_lsp::Client;
+using Client = testing_lsp::InProcessClient;
 using testing_lsp::Json;
 
 // Multibyte characters and tabs before the constructs, so that a column in
