@@ -4,20 +4,9 @@
 -- diagnostic must cover the construct it is about, before and after an edit
 -- below the lone CRs, and the server's copy of the buffer must stay the
 -- buffer's (a hover after the edit). Writes what it saw to $SONALITH_NVIM_OUT.
-local out = {}
-local function say(line) table.insert(out, line) end
-local function finish(status)
-  vim.fn.writefile(out, os.getenv('SONALITH_NVIM_OUT'))
-  vim.cmd(status == 0 and 'qall!' or 'cquit!')
-end
-
-dofile(os.getenv('SONALITH_NVIM_CONFIG'))
-vim.cmd('edit')
-local client_id
-vim.wait(10000, function()
-  for id in pairs(vim.lsp.buf_get_clients(0)) do client_id = id end
-  return client_id ~= nil
-end, 50)
+local nvim = dofile(os.getenv('SONALITH_NVIM_START'))
+local say, finish, put_cursor = nvim.say, nvim.finish, nvim.put_cursor
+local client_id = nvim.start()
 if not client_id then
   say('error: the server did not start')
   return finish(1)
@@ -40,17 +29,6 @@ if not vim.wait(20000, function() return #vim.diagnostic.get(0) > 0 end, 50) the
   return finish(1)
 end
 show(vim.diagnostic.get(0))
-
-local function put_cursor(text, shift)
-  for lnum, line in ipairs(vim.api.nvim_buf_get_lines(0, 0, -1, false)) do
-    local col = line:find(text, 1, true)
-    if col then
-      vim.api.nvim_win_set_cursor(0, { lnum, col - 1 + (shift or 0) })
-      return
-    end
-  end
-  error('not in the buffer: ' .. text)
-end
 
 -- Quote dB, lines below the lone CRs: an incremental change.
 put_cursor('=dB', 1)
@@ -76,6 +54,5 @@ for _, reply in pairs(replies or {}) do
 end
 if not said then say('hover <aigus: (none)') end
 
-vim.lsp.stop_client(client_id)
-vim.wait(5000, function() return vim.lsp.get_client_by_id(client_id) == nil end, 50)
+nvim.stop(client_id)
 finish(0)
