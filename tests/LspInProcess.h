@@ -62,7 +62,8 @@ class InProcessClient {
             Json message = std::move(notifications_.front());
             notifications_.pop_front();
             if (message["method"] == "textDocument/publishDiagnostics" &&
-                message["params"]["uri"] == uri && message["params"].value("version", -1) == version)
+                message["params"]["uri"] == uri &&
+                message["params"].value("version", -1) == version)
                 return message["params"]["diagnostics"];
         }
         return std::nullopt;

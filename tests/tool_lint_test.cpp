@@ -148,9 +148,10 @@ std::vector<LintCase> lintCases() {
                    "<boost value=\"12\"/> -->\n</setting>")},
         {"an unquoted value is one mistake, not also a missing value",
          cleanWith({{4, "<setting><mute ⟦unquoted-attribute⟧value=1/></setting>"},
-                    {6, "<profile type=\"music\"><tuning-cp><eq value=\"1\"/><bass "
-                        "preset=\"low\"/><pregain ⟦unquoted-attribute⟧value=-2.5/></tuning-cp>"
-                        "<tuning-vlldp><v value=\"2\"/></tuning-vlldp></profile>"}})},
+                    {6,
+                     "<profile type=\"music\"><tuning-cp><eq value=\"1\"/><bass "
+                     "preset=\"low\"/><pregain ⟦unquoted-attribute⟧value=-2.5/></tuning-cp>"
+                     "<tuning-vlldp><v value=\"2\"/></tuning-vlldp></profile>"}})},
         {"a CR alone, outside values only",
          cleanWith(
              4, "<setting>⟦lone-cr⟧\r\r<volume ⟦line-break-in-value⟧value=\"2\r0\"/></setting>")},
