@@ -403,16 +403,17 @@ bool inAttributeValue(const LintFacts& facts, std::size_t at) {
 void checkLoneCr(const LintFacts& facts, FindingSink& sink) {
     const std::string_view bytes = facts.bytes;
     std::vector<std::size_t> lone;
-    std::size_t crlf = 0, lf = 0;
-    for (std::size_t at = bytes.find_first_of("\r\n"); at != std::string_view::npos;
-         at = bytes.find_first_of("\r\n", at + 1)) {
-        if (bytes[at] == '\n') {
-            ++(at > 0 && bytes[at - 1] == '\r' ? crlf : lf);
-        } else if (at + 1 == bytes.size() || bytes[at + 1] != '\n') {
-            if (!inAttributeValue(facts, at))
-                lone.push_back(at);
-        }
+    for (std::size_t at = bytes.find('\r'); at != std::string_view::npos;
+         at = bytes.find('\r', at + 1)) {
+        if ((at + 1 == bytes.size() || bytes[at + 1] != '\n') && !inAttributeValue(facts, at))
+            lone.push_back(at);
     }
+    if (lone.empty())
+        return;
+    std::size_t crlf = 0, lf = 0;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
+         at = bytes.find('\n', at + 1))
+        ++(at > 0 && bytes[at - 1] == '\r' ? crlf : lf);
     // A file whose lines all end in CR is read alike by every editor.
     if (lone.empty() || crlf + lf == 0)
         return;
