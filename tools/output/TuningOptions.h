@@ -1,0 +1,13 @@
+// The criteria of a tuning query as JSON, for the reports that print them
+// (dump, diff); their options for the command line are host/TuningOptions.h.
+#pragma once
+
+#include "host/TuningOptions.h"
+#include "output/Json.h"
+
+namespace Sonalith::Tool {
+
+// {"endpoint_type", "operating_mode", "brand", "model", "profile"}.
+Json criteriaJson(const TuningQuery& query, JsonStrings& strings);
+
+}  // namespace Sonalith::Tool
