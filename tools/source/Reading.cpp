@@ -209,10 +209,10 @@ class Notes : public Vesk::ReadObserver {
     Reading& reading_;
     const std::function<bool()>* stop_;
     static constexpr std::size_t kStopEvery = 4096;
-    std::vector<ElementPlace> elements_;     // by number, without their elements yet
+    std::vector<ElementPlace> elements_;      // by number, without their elements yet
     std::vector<AttributePlace> attributes_;  // in document order, without their attributes yet
-    std::vector<DroppedName> pending_;       // of the start tag being read
-    std::vector<std::size_t> parents_;       // numbers of the open elements
+    std::vector<DroppedName> pending_;        // of the start tag being read
+    std::vector<std::size_t> parents_;        // numbers of the open elements
     // The number of the element each of reading_.dropped, .passed and .items
     // belongs to, index by index.
     std::vector<std::size_t> droppedIn_, passedIn_, itemIn_;
