@@ -12,7 +12,16 @@ std::vector<LintFinding> lintBytes(std::string_view bytes) {
     return *lintBytes(bytes, [] { return false; });
 }
 
+bool byDefault(const LintCodeInfo& code) {
+    return !code.optIn;
+}
+
 std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const LintStop& stop) {
+    return lintBytes(bytes, stop, byDefault);
+}
+
+std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const LintStop& stop,
+                                                  const LintSelection& selected) {
     const std::optional<Reading> read = readWithPositions(bytes, stop);
     if (!read)
         return std::nullopt;
@@ -32,7 +41,7 @@ std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const 
     const LintFacts facts(reading);
     std::vector<LintFinding> findings;
     for (const LintCodeInfo& row : lintCodes()) {
-        if (!row.check)
+        if (!row.check || !selected(row))
             continue;
         if (stop())
             return std::nullopt;
