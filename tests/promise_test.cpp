@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 
 #include "TestFiles.h"
@@ -35,15 +36,21 @@ struct Tally {
     void add(const GeneratedFile& file, const PromiseOutcome& o) {
         ++files;
         differences += !o.difference.empty();
+        // Each kind the file holds, once.
         const auto byKind = [&](std::map<std::string, std::size_t>& counts) {
+            std::set<std::string> kinds;
             for (const MistakeMade& m : file.mistakes)
-                ++counts[mistakeName(m.kind)];
+                kinds.insert(mistakeName(m.kind));
+            for (const std::string& kind : kinds)
+                ++counts[kind];
         };
         const auto failed = [&](const std::string& why) {
             const char* show = std::getenv("SONALITH_PROMISE_SHOW");
             if (show && (why + o.findings).find(show) != std::string::npos && shown++ < 3)
-                std::cout << "=== " << why << "\n" << file.bytes << "\n--- difference: "
-                          << o.difference << "\n--- findings:\n" << o.findings;
+                std::cout << "=== " << why << "\n"
+                          << file.bytes << "\n--- difference: " << o.difference
+                          << "\n--- findings:\n"
+                          << o.findings;
             if (firstFailure.empty())
                 firstFailure = why + "\n--- file:\n" + file.bytes + "\n--- meant:\n" + file.meant +
                                "\n--- difference: " + o.difference + "\n--- findings:\n" +
@@ -142,8 +149,8 @@ TEST(Promise, EachMistakeAlone) {
             try {
                 tally.add(file, checkPromise(file, path));
             } catch (const std::exception& e) {
-                ADD_FAILURE() << mistakeName(static_cast<Mistake>(kind)) << ": " << e.what()
-                              << "\n" << file.meant;
+                ADD_FAILURE() << mistakeName(static_cast<Mistake>(kind)) << ": " << e.what() << "\n"
+                              << file.meant;
                 return;
             }
         }
@@ -168,16 +175,3 @@ TEST(Promise, CleanFilesAreCleanAndMeant) {
 }
 
 }  // namespace
-
-namespace {
-TEST(Promise, DISABLED_Show) {
-    std::mt19937 random(static_cast<unsigned>(std::atoi(std::getenv("SEED"))));
-    const Choice choose = engine(random);
-    const int kind = std::atoi(std::getenv("KIND"));
-    const GeneratedFile file = kind < 0 ? generateFile(choose, 2) : generateFile(choose, static_cast<Mistake>(kind));
-    testing_files::ScratchDir dir;
-    const PromiseOutcome o = checkPromise(file, dir.file("t.xml"));
-    std::cout << file.bytes << "\n----meant\n" << file.meant << "\n----\n" << o.difference << "\n" << o.findings;
-    for (auto& m : file.mistakes) std::cout << mistakeName(m.kind) << " " << m.begin << "-" << m.end << "\n";
-}
-}

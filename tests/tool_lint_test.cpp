@@ -39,8 +39,14 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
     return out << row.line << ":" << row.column << " " << row.code;
 }
 
+// Every code, the opt-in ones too.
+std::vector<LintFinding> allFindings(const std::string& document) {
+    return *lintBytes(
+        document, [] { return false; }, [](const Sonalith::Tool::LintCodeInfo&) { return true; });
+}
+
 std::vector<Row> rowsOf(const std::string& document, std::vector<LintFinding>* findings = nullptr) {
-    const std::vector<LintFinding> found = lintBytes(document);
+    const std::vector<LintFinding> found = allFindings(document);
     const LineIndex lines(document);
     std::vector<Row> rows;
     for (const LintFinding& finding : found) {
@@ -150,13 +156,68 @@ std::vector<LintCase> lintCases() {
          "⟦declaration-subset⟧<!DOCTYPE device_data [ <!ENTITY a \"b\"> ]>\n" + cleanWith()},
         {"CDATA",
          cleanWith(4, "<setting>⟦cdata⟧<![CDATA[ volume=20 ]]><volume value=\"20\"/></setting>")},
-        {"CDATA holding '>'",
+        {"CDATA holding '>' before an element loses nothing",
+         cleanWith(4, "<setting>⟦cdata⟧<![CDATA[ a > b ]]><volume value=\"20\"/></setting>")},
+        {"a comment holding '>' whose rest is passed over is no finding",
+         cleanWith(4, "<setting><!-- gain > 3 dB clips --><volume value=\"20\"/></setting>")},
+        {"entity references where no host reads them, and in a value a host gets",
          cleanWith(
-             4, "<setting>⟦early-end⟧⟦cdata⟧<![CDATA[ a > b ]]><volume value=\"20\"/></setting>")},
-        {"entity references",
+             4,
+             "<setting><volume ⟦entity-in-value⟧value=\"a&amp;b\" "
+             "⟦entity-reference⟧note=\"&lt;\">⟦entity-reference⟧x &#10; y</volume></setting>")},
+        {"an entry's second value source",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><eq value=\"1\" "
+                   "⟦second-value-source⟧preset=\"low\"/><bass preset=\"low\" unit=\"dB\" "
+                   "⟦second-value-source⟧value=\"7\"/></tuning-cp></profile>")},
+        {"character references in a criterion and a DOCTYPE entity in the brand",
+         "⟦declaration-subset⟧<!DOCTYPE device_data [ <!ENTITY vendor \"B\"> ]>\n" +
+             cleanWith(5,
+                       "<endpoint ⟦entity-in-value⟧type=\"sp&#x6B;\" operating_mode=\"st\" "
+                       "⟦entity-in-value⟧brand=\"&vendor;\" model=\"M\">")},
+        {"tabs inside a value and a criterion",
+         cleanWith({{4, "<setting><volume ⟦tab-in-value⟧value=\"2\t0\"/></setting>"},
+                    {5,
+                     "<endpoint type=\"spk\" ⟦tab-in-value⟧operating_mode=\"s\tt\" brand=\"B\" "
+                     "model=\"M\">"}})},
+        {"a line break inside a criterion",
+         cleanWith(5,
+                   "<endpoint type=\"spk\" ⟦line-break-in-value⟧operating_mode=\"s\r\n  t\" "
+                   "brand=\"B\" model=\"M\">")},
+        {"a NUL in a sub-entry's name and in a setting's",
+         cleanWith({{4, "<setting>⟦nul-in-name⟧<vol\0ume value=\"20\"/></setting>"s},
+                    {6,
+                     "<profile type=\"music\"><tuning-cp><gate>⟦nul-in-name⟧<hold\0 value=\"50\"/>"
+                     "</gate></tuning-cp></profile>"s}})},
+        {"bytes that are not UTF-8 in names and values a host gets",
+         cleanWith({{4, "<setting><mode ⟦invalid-utf8⟧value=\"manual\xFC\"/></setting>"},
+                    {5,
+                     "<endpoint type=\"spk\" operating_mode=\"st\" ⟦invalid-utf8⟧brand=\"B\xC3\" "
+                     "model=\"M\">"},
+                    {6,
+                     "<profile type=\"music\"><tuning-cp>⟦invalid-utf8⟧<st\xE4rke value=\"6\"/>"
+                     "</tuning-cp></profile>"}})},
+        {"an encoding other than UTF-8 declared",
+         "<?xml version=\"1.0\" ⟦encoding-declaration⟧encoding=\"ISO-8859-1\"?>\n" +
+             cleanWith(4, "<setting><greeting ⟦invalid-utf8⟧value=\"caf\xE9\"/></setting>")},
+        {"an encoding other than UTF-8 declared, and every byte ASCII",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + cleanWith()},
+        {"no white space between attributes",
          cleanWith(4,
-                   "<setting><volume ⟦entity-reference⟧value=\"a&amp;b\">⟦entity-reference⟧x "
-                   "&#10; y</volume></setting>")},
+                   "<setting><volume value=\"20\"⟦xml-attribute-spacing⟧unit=\"dB\"/></setting>")},
+        {"hyphens in comments, after the root too",
+         cleanWith(
+             {{4,
+               "<setting>⟦xml-comment-hyphens⟧<!-- old -- new --><volume value=\"20\"/></setting>"},
+              {8, "</device_data>\n⟦xml-comment-hyphens⟧<!-- end --->"}})},
+        {"a raw '&' and a raw '<' in values",
+         cleanWith(4,
+                   "<setting><brand ⟦xml-raw-ampersand⟧value=\"Hale&Pike\"/><note "
+                   "⟦xml-raw-less-than⟧value=\"boost <3 dB\"/></setting>")},
+        {"a NUL and Latin-1 in comments",
+         cleanWith(4,
+                   "<setting><!-- saved⟦xml-control-byte⟧\0 --><!-- f⟦xml-not-utf8⟧\xFCr Bass -->"
+                   "<volume value=\"20\"/></setting>"s)},
         {"another root", "⟦not-device-data⟧<other>\n<endpoint/>\n</other>\n"},
         {"no xml_version",
          cleanWith({{1, "⟦no-format-version⟧<device_data>"}, {2, "<!-- none -->"}})},

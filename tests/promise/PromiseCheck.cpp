@@ -45,20 +45,26 @@ PromiseOutcome checkPromise(const GeneratedFile& file, const std::string& path) 
             outcome.unfounded.push_back(codeInfo(f.code).name);
         // Near: on a line from one before a mistake's first to one after its
         // last; a file that does not open is refused where the reader stopped.
-        const std::size_t line = at.line;
+        // Its related places count: the constant a preset may mean.
+        std::vector<std::size_t> places{at.line};
+        for (const auto& related : f.related)
+            places.push_back(lines.at(related.offset).line);
         for (const MistakeMade& m : file.mistakes) {
             const std::size_t first = lines.at(std::min(m.begin, file.bytes.size())).line;
             const std::size_t last = lines.at(std::min(m.end, file.bytes.size())).line;
-            if (f.code == Sonalith::Tool::LintCode::kParseError ||
-                (line + 1 >= first && line <= last + 1))
-                outcome.warnedNear = true;
+            for (const std::size_t line : places) {
+                if (f.code == Sonalith::Tool::LintCode::kParseError ||
+                    (line + 1 >= first && line <= last + 1))
+                    outcome.warnedNear = true;
+            }
         }
     }
     const bool rejected = std::any_of(file.mistakes.begin(), file.mistakes.end(),
                                       [](const MistakeMade& m) { return xmlRejects(m.kind); });
     if (rejected) {
         const auto all = Sonalith::Tool::lintBytes(
-            file.bytes, [] { return false; }, [](const Sonalith::Tool::LintCodeInfo&) { return true; });
+            file.bytes, [] { return false; },
+            [](const Sonalith::Tool::LintCodeInfo&) { return true; });
         outcome.rejectedSilently = all->empty();
     }
     return outcome;

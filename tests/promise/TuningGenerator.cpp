@@ -114,8 +114,8 @@ Device makeDevice(const Choice& choose) {
                                             "music_target", "limiter_ceiling"};
     const std::size_t constants = 2 + choose(3);
     for (std::size_t i = 0; i < constants; ++i)
-        d.constants.push_back({names[i], choose(2) ? "target" : "gain",
-                               "-" + std::to_string(3 + choose(28))});
+        d.constants.push_back(
+            {names[i], choose(2) ? "target" : "gain", "-" + std::to_string(3 + choose(28))});
     const std::vector<std::pair<std::string, std::vector<std::string>>> settings = {
         {"default_profile", {"music", "voice"}},
         {"auto_volume", {"on", "off"}},
@@ -130,8 +130,10 @@ Device makeDevice(const Choice& choose) {
         d.settings.push_back({"auto_volume", "on"});
     const std::vector<std::string> brands = {"Tarnwick", "Hale", "Orvane"};
     const std::string brand = oneOf(choose, brands);
-    const std::vector<std::pair<std::string, std::string>> kinds = {
-        {"speaker", "stereo"}, {"headphone", "stereo"}, {"speaker", "surround"}, {"hdmi", "passthrough"}};
+    const std::vector<std::pair<std::string, std::string>> kinds = {{"speaker", "stereo"},
+                                                                    {"headphone", "stereo"},
+                                                                    {"speaker", "surround"},
+                                                                    {"hdmi", "passthrough"}};
     const std::size_t endpoints = 1 + choose(3);
     const std::size_t first = choose(static_cast<std::uint32_t>(kinds.size()));
     for (std::size_t e = 0; e < endpoints; ++e) {
@@ -149,7 +151,8 @@ Device makeDevice(const Choice& choose) {
                 Entry made{name};
                 if (choose(3) == 0) {
                     made.preset = true;
-                    made.value = d.constants[1 + choose(static_cast<std::uint32_t>(constants))].name;
+                    made.value =
+                        d.constants[1 + choose(static_cast<std::uint32_t>(constants))].name;
                 } else {
                     made.value = oneOf<std::string>(choose, {"-23", "3.5", "6", "wide", "80"});
                 }
@@ -232,8 +235,8 @@ struct Site {
     Role role = Role::kNone;
     bool beforeClose = false;  // a gap before a close tag, else before an element
     bool firstInContent = false;
-    bool inList = false;       // a gap among settings, entries or items
-    bool formatName = false;   // a name of the format, else one of the author's
+    bool inList = false;      // a gap among settings, entries or items
+    bool formatName = false;  // a name of the format, else one of the author's
     bool itemName = false;
     bool laterEndpoint = false;  // a value of an endpoint after the first
     bool outsideRoot = false;
@@ -333,7 +336,8 @@ std::string latin1(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
-            out += static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
+            out += static_cast<char>(((c & 0x03) << 6) |
+                                     (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
             ++i;
         } else {
             out += utf8[i];
@@ -387,7 +391,9 @@ class Writer {
             else if (choose_(2))
                 subset = " [ <!ENTITY rev \"7\"> ]";
             both("<!DOCTYPE device_data" + subset + ">" + style_.eol);
-            mark(declaredEntity ? Mistake::kDeclaredEntity : Mistake::kDoctype, begin);
+            // A declared entity is a mistake where the brand uses it.
+            if (!declaredEntity)
+                mark(Mistake::kDoctype, begin);
         }
         Site outside{SiteClass::kGap};
         outside.outsideRoot = true;
@@ -597,7 +603,8 @@ class Writer {
                     (file.back() == '"' || file.back() == '\'')) {
                     spaced = false;
                     meant += " ";
-                    made.push_back({Mistake::kNoSpaceBetweenAttributes, file.size(), file.size() + 1});
+                    made.push_back(
+                        {Mistake::kNoSpaceBetweenAttributes, file.size(), file.size() + 1});
                 }
             }
             if (spaced)
@@ -629,11 +636,13 @@ class Writer {
                     quote = '\'';
                     break;
                 case Mistake::kEntityInValue:
-                    fileValue = meantValue = a.role == Role::kBrand ? "Hale&amp;Pike" : "Rock &amp; Roll";
+                    fileValue = meantValue =
+                        a.role == Role::kBrand ? "Hale&amp;Pike" : "Rock &amp; Roll";
                     break;
                 case Mistake::kCharacterReference:
                     for (std::string* v : {&fileValue, &meantValue})
-                        *v = !v->empty() && (*v)[0] == '-' ? "&#x2D;" + v->substr(1) : "&#x41;" + *v;
+                        *v =
+                            !v->empty() && (*v)[0] == '-' ? "&#x2D;" + v->substr(1) : "&#x41;" + *v;
                     break;
                 case Mistake::kRawAmpersand:
                     fileValue = "Hale&Pike";
@@ -644,13 +653,11 @@ class Writer {
                     meantValue = "boost &lt;3 dB";
                     break;
                 case Mistake::kSpaceAtEnds:
-                case Mistake::kSpaceAtCriterionEnds:
-                {
+                case Mistake::kSpaceAtCriterionEnds: {
                     const int where = static_cast<int>(choose_(3));
                     for (std::string* v : {&fileValue, &meantValue})
                         *v = where == 0 ? " " + *v : *v + (where == 1 ? " " : "\t");
-                }
-                    break;
+                } break;
                 case Mistake::kTabInValue:
                 case Mistake::kTabInCriterion:
                 case Mistake::kLineBreakInValue:
@@ -678,13 +685,12 @@ class Writer {
                     meantValue = meantValue + "ü";
                     fileValue = fileValue + "\xC3";
                     break;
-                case Mistake::kNulInValue:
-                {
+                case Mistake::kNulInValue: {
                     // Something follows it, which the host loses.
                     const std::size_t at = fileValue.size() > 1 ? 1 : 0;
-                    fileValue = fileValue.substr(0, at) + std::string(1, '\0') + fileValue.substr(at);
-                }
-                    break;
+                    fileValue =
+                        fileValue.substr(0, at) + std::string(1, '\0') + fileValue.substr(at);
+                } break;
                 case Mistake::kDuplicateAttribute:
                     after += " " + name + "=\"" + escaped(a.value) + "0\"";
                     break;
@@ -720,7 +726,8 @@ class Writer {
             declaredEntityHere_ = false;
             mark(Mistake::kDeclaredEntity, begin);
         }
-        if (unquoted && (fileValue.empty() || fileValue.find_first_of(" \t\r\n/>'\"") != std::string::npos))
+        if (unquoted &&
+            (fileValue.empty() || fileValue.find_first_of(" \t\r\n/>'\"") != std::string::npos))
             unquoted = false;
         both(before);
         file += name + "=";
@@ -770,7 +777,8 @@ class Writer {
     // <name> ... </name>, content written by body at depth + 1.
     template <class Body>
     void container(int depth, const std::string& name, const std::vector<Attribute>& list,
-                   Body body, Site nameSite = {SiteClass::kName, Role::kNone, false, false, false, true},
+                   Body body,
+                   Site nameSite = {SiteClass::kName, Role::kNone, false, false, false, true},
                    bool inList = false) {
         std::string meantName;
         const std::string written = nameAt(name, nameSite, &meantName);
@@ -785,7 +793,8 @@ class Writer {
         gap(depth + 1, close);
         // Back out the indent of the gap before the close tag.
         const std::string indent = indentOf(depth + 1);
-        if (file.size() >= indent.size() && file.compare(file.size() - indent.size(), indent.size(), indent) == 0) {
+        if (file.size() >= indent.size() &&
+            file.compare(file.size() - indent.size(), indent.size(), indent) == 0) {
             file.resize(file.size() - indent.size());
             meant.resize(meant.size() - indent.size());
         }
@@ -795,36 +804,44 @@ class Writer {
     }
 
     void writeConstants(const Device& d) {
-        container(1, "constant", {}, [&](Site first) {
-            for (std::size_t i = 0; i < d.constants.size(); ++i) {
-                const Definition& c = d.constants[i];
-                Site s = i == 0 ? first : Site{SiteClass::kGap, Role::kNone, false, false, true};
-                gap(2, s);
-                const std::size_t begin = file.size();
-                element(2, c.name,
-                        {{c.attribute, c.value, c.attribute == "fs_48000" ? Role::kFrequency : Role::kConstant}},
-                        {SiteClass::kName, Role::kNone, false, false, false, false});
-                if (c.again)
-                    mark(Mistake::kConstantRedefined, begin);
-                open(2);
-            }
-        }, {SiteClass::kName, Role::kNone, false, false, false, true}, true);
+        container(
+            1, "constant", {},
+            [&](Site first) {
+                for (std::size_t i = 0; i < d.constants.size(); ++i) {
+                    const Definition& c = d.constants[i];
+                    Site s =
+                        i == 0 ? first : Site{SiteClass::kGap, Role::kNone, false, false, true};
+                    gap(2, s);
+                    const std::size_t begin = file.size();
+                    element(2, c.name,
+                            {{c.attribute, c.value,
+                              c.attribute == "fs_48000" ? Role::kFrequency : Role::kConstant}},
+                            {SiteClass::kName, Role::kNone, false, false, false, false});
+                    if (c.again)
+                        mark(Mistake::kConstantRedefined, begin);
+                    open(2);
+                }
+            },
+            {SiteClass::kName, Role::kNone, false, false, false, true}, true);
         open(1);
     }
 
     void writeSettings(const Device& d) {
-        container(1, "setting", {}, [&](Site first) {
-            for (std::size_t i = 0; i < d.settings.size(); ++i) {
-                const Setting& s = d.settings[i];
-                gap(2, i == 0 ? first : Site{SiteClass::kGap, Role::kNone, false, false, true});
-                const std::size_t begin = file.size();
-                element(2, s.name, {{"value", s.value, Role::kSetting}},
-                        {SiteClass::kName, Role::kNone, false, false, false, false});
-                if (s.again)
-                    mark(Mistake::kSettingTwice, begin);
-                open(2);
-            }
-        }, {SiteClass::kName, Role::kNone, false, false, false, true}, true);
+        container(
+            1, "setting", {},
+            [&](Site first) {
+                for (std::size_t i = 0; i < d.settings.size(); ++i) {
+                    const Setting& s = d.settings[i];
+                    gap(2, i == 0 ? first : Site{SiteClass::kGap, Role::kNone, false, false, true});
+                    const std::size_t begin = file.size();
+                    element(2, s.name, {{"value", s.value, Role::kSetting}},
+                            {SiteClass::kName, Role::kNone, false, false, false, false});
+                    if (s.again)
+                        mark(Mistake::kSettingTwice, begin);
+                    open(2);
+                }
+            },
+            {SiteClass::kName, Role::kNone, false, false, false, true}, true);
         open(1);
     }
 
@@ -835,11 +852,13 @@ class Writer {
             Site nameSite{SiteClass::kName, Role::kNone, false, false, false, false, items};
             if (e.items.empty()) {
                 element(depth, e.name,
-                        {{e.preset ? "preset" : "value", e.value, e.preset ? Role::kPreset : Role::kEntryValue}},
+                        {{e.preset ? "preset" : "value", e.value,
+                          e.preset ? Role::kPreset : Role::kEntryValue}},
                         nameSite);
             } else {
-                container(depth, e.name, {}, [&](Site f) { writeEntries(e.items, depth + 1, f, true); },
-                          nameSite, true);
+                container(
+                    depth, e.name, {}, [&](Site f) { writeEntries(e.items, depth + 1, f, true); },
+                    nameSite, true);
             }
             open(depth);
         }
@@ -860,13 +879,15 @@ class Writer {
                 const std::size_t begin = file.size();
                 container(depth + 1, "profile", {{"type", profile.type, Role::kProfileType}},
                           [&](Site f) {
-                              container(depth + 2, "tuning-cp", {},
-                                        [&](Site g) { writeEntries(profile.cp, depth + 3, g, false); });
+                              container(depth + 2, "tuning-cp", {}, [&](Site g) {
+                                  writeEntries(profile.cp, depth + 3, g, false);
+                              });
                               open(depth + 2);
                               gap(depth + 2, {SiteClass::kGap});
                               (void)f;
-                              container(depth + 2, "tuning-vlldp", {},
-                                        [&](Site g) { writeEntries(profile.vlldp, depth + 3, g, false); });
+                              container(depth + 2, "tuning-vlldp", {}, [&](Site g) {
+                                  writeEntries(profile.vlldp, depth + 3, g, false);
+                              });
                               open(depth + 2);
                           });
                 if (profile.again)
@@ -898,21 +919,24 @@ GeneratedFile generate(const Choice& choose, std::vector<Mistake> mistakes) {
     for (const Mistake m : mistakes) {
         switch (m) {
             case Mistake::kConstantRedefined: {
-                Definition again = device.constants[1 + choose(static_cast<std::uint32_t>(device.constants.size() - 1))];
+                Definition again = device.constants[1 + choose(static_cast<std::uint32_t>(
+                                                            device.constants.size() - 1))];
                 again.value += "1";
                 again.again = true;
                 device.constants.push_back(again);
                 break;
             }
             case Mistake::kSettingTwice: {
-                Setting again = device.settings[choose(static_cast<std::uint32_t>(device.settings.size()))];
+                Setting again =
+                    device.settings[choose(static_cast<std::uint32_t>(device.settings.size()))];
                 again.value += "2";
                 again.again = true;
                 device.settings.push_back(again);
                 break;
             }
             case Mistake::kProfileTwice: {
-                Endpoint& e = device.endpoints[choose(static_cast<std::uint32_t>(device.endpoints.size()))];
+                Endpoint& e =
+                    device.endpoints[choose(static_cast<std::uint32_t>(device.endpoints.size()))];
                 Profile again = e.profiles[0];
                 again.again = true;
                 again.vlldp.back().value = "height";
@@ -927,12 +951,16 @@ GeneratedFile generate(const Choice& choose, std::vector<Mistake> mistakes) {
                 break;
         }
     }
+    // A byte-order mark says UTF-8, whatever a declaration says after it.
+    if (std::find(mistakes.begin(), mistakes.end(), Mistake::kLatin1Declared) != mistakes.end())
+        style.bom = false;
     const auto configure = [&](Writer& w) {
         for (const Mistake m : mistakes) {
             w.declaredEntity = w.declaredEntity || m == Mistake::kDeclaredEntity;
             w.doctype = w.doctype || m == Mistake::kDoctype;
             w.latin1Declared = w.latin1Declared || m == Mistake::kLatin1Declared;
-            w.secondRoot = w.secondRoot || (m == Mistake::kSecondRoot && device.endpoints.size() > 1);
+            w.secondRoot =
+                w.secondRoot || (m == Mistake::kSecondRoot && device.endpoints.size() > 1);
         }
     };
     // The first pass counts the sites; each mistake then takes one it applies to.
@@ -957,7 +985,8 @@ GeneratedFile generate(const Choice& choose, std::vector<Mistake> mistakes) {
     writer.write(device);
     GeneratedFile out{writer.file, writer.meant, writer.made};
     if (truncate) {
-        const std::size_t cut = out.bytes.size() / 2 + choose(static_cast<std::uint32_t>(out.bytes.size() / 2));
+        const std::size_t cut =
+            out.bytes.size() / 2 + choose(static_cast<std::uint32_t>(out.bytes.size() / 2));
         out.bytes.resize(cut);
         out.mistakes.erase(std::remove_if(out.mistakes.begin(), out.mistakes.end(),
                                           [&](const MistakeMade& m) { return m.begin >= cut; }),
