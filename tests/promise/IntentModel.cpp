@@ -145,7 +145,17 @@ class Reader {
         : entities_(entities), ambiguities_(ambiguities) {}
 
     // role: what the element is, for the names its author may have meant.
-    enum Role { kRoot, kSection, kSettings, kConstants, kEndpoint, kProfile, kBlock, kEntry, kOther };
+    enum Role {
+        kRoot,
+        kSection,
+        kSettings,
+        kConstants,
+        kEndpoint,
+        kProfile,
+        kBlock,
+        kEntry,
+        kOther
+    };
 
     Node read(const pugi::xml_node& element, Role role) {
         Node node;
@@ -163,8 +173,8 @@ class Reader {
                     attributeNames = {"value"};
                 if (node.name == "endpoint")
                     attributeNames = {"type", "operating_mode", "brand", "model"};
-                childRole = node.name == "endpoint"  ? kEndpoint
-                            : node.name == "setting" ? kSettings
+                childRole = node.name == "endpoint"   ? kEndpoint
+                            : node.name == "setting"  ? kSettings
                             : node.name == "constant" ? kConstants
                                                       : kOther;
                 break;
@@ -202,7 +212,8 @@ class Reader {
                 ambiguities_.push_back("two attributes " + name + " in <" + node.name + ">");
             node.attributes.emplace_back(name, trimmed(expanded(a.value(), entities_)));
         }
-        if ((role == kBlock || role == kEntry) && node.attribute("value") && node.attribute("preset"))
+        if ((role == kBlock || role == kEntry) && node.attribute("value") &&
+            node.attribute("preset"))
             ambiguities_.push_back("a value and a preset in <" + node.name + ">");
         for (const pugi::xml_node& child : element.children()) {
             if (child.type() == pugi::node_element)
@@ -264,7 +275,8 @@ class Meaning {
                     continue;
                 const std::string* type = p.attribute("type");
                 endpoint.profiles.emplace_back(
-                    &p, type ? std::optional<std::string>(spelled("profile", *type)) : std::nullopt);
+                    &p,
+                    type ? std::optional<std::string>(spelled("profile", *type)) : std::nullopt);
             }
             endpoints_.push_back(endpoint);
         }
@@ -415,9 +427,8 @@ std::string shownText(const std::optional<std::string>& text) {
 
 Intent intendedTexts(const std::string& meant) {
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed =
-        document.load_buffer(meant.data(), meant.size(),
-                             pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed = document.load_buffer(
+        meant.data(), meant.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_auto);
     if (!parsed)
         throw std::runtime_error(std::string("the meant file is not XML: ") + parsed.description() +
                                  " at " + std::to_string(parsed.offset));

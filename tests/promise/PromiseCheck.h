@@ -13,12 +13,12 @@
 namespace testing_promise {
 
 struct PromiseOutcome {
-    std::string difference;           // the first one; empty when none
-    bool warned = false;              // a warning or error, by default selection
-    bool warnedNear = false;          // one of them near a mistake made
+    std::string difference;              // the first one; empty when none
+    bool warned = false;                 // a warning or error, by default selection
+    bool warnedNear = false;             // one of them near a mistake made
     std::vector<std::string> unfounded;  // warning codes where no difference is
-    bool rejectedSilently = false;    // an XML-invalid file, no finding with every code
-    std::string findings;             // lint's findings, for a message
+    bool rejectedSilently = false;       // an XML-invalid file, no finding with every code
+    std::string findings;                // lint's findings, for a message
     bool missed() const { return !difference.empty() && !warned; }
     bool far() const { return !difference.empty() && warned && !warnedNear; }
 };
