@@ -271,7 +271,14 @@ std::vector<LintCase> lintCases() {
                    "value=\"2\"/>⟦entry-without-value⟧<off/><c><x value=\"1\"/>"
                    "⟦entry-without-value⟧<y/></c></tuning-cp></profile>")},
         {"setting without value",
-         cleanWith(4, "<setting>⟦setting-without-value⟧<volume val=\"20\"/></setting>")},
+         cleanWith(4,
+                   "<setting>⟦setting-without-value⟧<volume ⟦unknown-attribute⟧val=\"20\"/>"
+                   "</setting>")},
+        {"attributes named like read ones, beside them or not",
+         cleanWith({{2, "<xml_version ⟦unknown-attribute⟧Value=\"2\" value=\"1\"/>"},
+                    {5,
+                     "⟦endpoint-missing-attribute⟧<endpoint ⟦unknown-attribute⟧tpye=\"spk\" "
+                     "operating_mode=\"st\" brand=\"B\" model=\"M\">"}})},
         {"constant without value",
          cleanWith(3,
                    "<constant><rate fs_48000=\"48000\"/><low target=\"-6\"/>"
@@ -352,6 +359,95 @@ TEST(ToolLint, EveryCodeAtItsPosition) {
         EXPECT_EQ(rowsOf(fixture.document, &findings), fixture.rows) << c.marked;
         for (const LintFinding& finding : findings)
             EXPECT_FALSE(finding.message.empty());
+    }
+}
+
+// By default a run leaves out the opt-in codes and nothing else.
+TEST(ToolLint, OptInCodesRunOnlyWhenSelected) {
+    for (const LintCase& c : lintCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string document = unmarked(c.marked).document;
+        std::vector<std::string> selected, byDefault;
+        for (const LintFinding& f : allFindings(document)) {
+            if (!codeInfo(f.code).optIn)
+                selected.push_back(codeInfo(f.code).name + (" " + f.message));
+        }
+        for (const LintFinding& f : lintBytes(document))
+            byDefault.push_back(codeInfo(f.code).name + (" " + f.message));
+        EXPECT_EQ(byDefault, selected);
+    }
+    std::size_t optIn = 0;
+    for (const auto& code : Sonalith::Tool::lintCodes()) {
+        if (code.optIn) {
+            ++optIn;
+            EXPECT_EQ(std::string(code.name).rfind("xml-", 0), 0u) << code.name;
+            EXPECT_EQ(code.severity, Sonalith::Tool::Severity::kNote) << code.name;
+        }
+    }
+    EXPECT_EQ(optIn, 6u);
+}
+
+// A finding's first fix, applied, gives the file meant, which that code no
+// longer finds anything in.
+TEST(ToolLint, FixesWriteWhatWasMeant) {
+    struct FixCase {
+        const char* name;
+        std::string document, fixed;
+        LintCode code;
+    };
+    const std::string doctype = "<!DOCTYPE device_data [ <!ENTITY vendor \"B\"> ]>\n";
+    const FixCase cases[] = {
+        {"a character reference in a criterion",
+         cleanWith(5, "<endpoint type=\"sp&#x6B;\" operating_mode=\"st\" brand=\"B\" model=\"M\">"),
+         cleanWith(), LintCode::kEntityInValue},
+        {"a DOCTYPE entity in the brand",
+         doctype + cleanWith(5,
+                             "<endpoint type=\"spk\" operating_mode=\"st\" brand=\"&vendor;\" "
+                             "model=\"M\">"),
+         doctype + cleanWith(), LintCode::kEntityInValue},
+        {"predefined entities in a setting",
+         cleanWith(4, "<setting><volume value=\"&lt;2&gt;\"/></setting>"),
+         cleanWith(4, "<setting><volume value=\"<2>\"/></setting>"), LintCode::kEntityInValue},
+        {"tabs inside a setting", cleanWith(4, "<setting><volume value=\"2\t0\t1\"/></setting>"),
+         cleanWith(4, "<setting><volume value=\"2 0 1\"/></setting>"), LintCode::kTabInValue},
+        {"an ISO-8859-1 file",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" +
+             cleanWith(4, "<setting><greeting value=\"caf\xE9\"/></setting>"),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+             cleanWith(4, "<setting><greeting value=\"caf\xC3\xA9\"/></setting>"),
+         LintCode::kEncodingDeclaration},
+        {"a misspelt attribute",
+         cleanWith(5, "<endpoint tpye=\"spk\" operating_mode=\"st\" brand=\"B\" model=\"M\">"),
+         cleanWith(), LintCode::kUnknownAttribute},
+        {"attributes without white space between",
+         cleanWith(4, "<setting><volume value=\"20\"unit=\"dB\"/></setting>"),
+         cleanWith(4, "<setting><volume value=\"20\" unit=\"dB\"/></setting>"),
+         LintCode::kXmlAttributeSpacing},
+        {"hyphens in a comment",
+         cleanWith(4, "<setting><!-- old -- new ---><volume value=\"20\"/></setting>"),
+         cleanWith(4, "<setting><!-- old - - new - --><volume value=\"20\"/></setting>"),
+         LintCode::kXmlCommentHyphens},
+        {"a NUL in a comment",
+         cleanWith(4, "<setting><!-- saved\0 --><volume value=\"20\"/></setting>"s),
+         cleanWith(4, "<setting><!-- saved --><volume value=\"20\"/></setting>"),
+         LintCode::kXmlControlByte},
+    };
+    for (const FixCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<LintFinding> findings = allFindings(c.document);
+        const auto found = std::find_if(findings.begin(), findings.end(),
+                                        [&](const LintFinding& f) { return f.code == c.code; });
+        ASSERT_NE(found, findings.end());
+        ASSERT_FALSE(found->fixes.empty());
+        std::string fixed = c.document;
+        const auto& edits = found->fixes.front().edits;
+        for (std::size_t i = 0; i + 1 < edits.size(); ++i)
+            EXPECT_LE(edits[i].offset + edits[i].length, edits[i + 1].offset);
+        for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
+            fixed.replace(edit->offset, edit->length, edit->text);
+        EXPECT_EQ(fixed, c.fixed);
+        for (const LintFinding& f : allFindings(fixed))
+            EXPECT_NE(f.code, c.code) << f.message;
     }
 }
 
@@ -573,6 +669,63 @@ TEST(ToolLint, MessagesSayWhatTheHostGets) {
          "<!DOCTYPE device_data [ <!ENTITY a \"b\"> ]>\n" + cleanWith(),
          "the declaration ends at the first \">\" inside its internal subset (1:39), not at "
          "1:42; the rest is passed over, which changes nothing for a host",
+         LintCode::kDeclarationSubset},
+        {"a value, then a preset naming no constant",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><loudness value=\"-23\" "
+                   "preset=\"voice_gain\"/></tuning-cp></profile>"),
+         "entry <loudness> takes its value from its first attribute, value \"-23\": its preset "
+         "\"voice_gain\" is never read, and names no constant",
+         LintCode::kSecondValueSource},
+        {"an entity the DOCTYPE declares, in the brand",
+         "<!DOCTYPE device_data [ <!ENTITY vendor \"B\"> ]>\n" +
+             cleanWith(5,
+                       "<endpoint type=\"spk\" operating_mode=\"st\" brand=\"&vendor;\" "
+                       "model=\"M\">"),
+         "the value of \"brand\" holds \"&vendor;\", which the library does not decode: the host "
+         "gets the brand \"&vendor;\", not \"B\"; \"&vendor;\" is declared in the DOCTYPE at 1:25, "
+         "which the library never reads",
+         LintCode::kEntityInValue},
+        {"an entity in a setting",
+         cleanWith(4, "<setting><greeting value=\"Rock &amp; Roll\"/></setting>"),
+         "the value of \"value\" holds \"&amp;\", which the library does not decode: the host "
+         "gets the setting \"Rock &amp; Roll\", not \"Rock & Roll\"",
+         LintCode::kEntityInValue},
+        {"a tab inside a criterion",
+         cleanWith(5, "<endpoint type=\"spk\" operating_mode=\"s\tt\" brand=\"B\" model=\"M\">"),
+         "the operating_mode, \"s\\tt\", holds a tab, which XML reads as a space: criteria are "
+         "compared exactly, so a host that asks for \"s t\" does not select this",
+         LintCode::kTabInValue},
+        {"a line break inside a criterion",
+         cleanWith(5, "<endpoint type=\"spk\" operating_mode=\"s\r\nt\" brand=\"B\" model=\"M\">"),
+         "the operating_mode \"s\\r\\nt\" holds a line break, which XML reads as a space: "
+         "criteria are compared exactly, so a host that asks for \"s t\" does not select this",
+         LintCode::kLineBreakInValue},
+        {"a NUL in a sub-entry's name",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><gate><hold\0 value=\"50\"/></gate>"
+                   "</tuning-cp></profile>"s),
+         "the name of sub-entry <hold\\x00> holds a NUL byte: the host's text ends there, at "
+         "\"hold\"",
+         LintCode::kNulInName},
+        {"Latin-1 in a setting", cleanWith(4, "<setting><mode value=\"manual\xFC\"/></setting>"),
+         "the value of \"value\", \"manual\xFC\", is not UTF-8 (the byte 0xFC): the host gets the "
+         "setting as raw bytes, which a UTF-8 host cannot show; save the file as UTF-8",
+         LintCode::kInvalidUtf8},
+        {"an ISO-8859-1 file",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" +
+             cleanWith(4, "<setting><greeting value=\"caf\xE9\"/></setting>"),
+         "the file declares encoding \"ISO-8859-1\", which the library ignores: it passes the "
+         "bytes on as they stand, so the host gets \"caf\xE9\" where XML tools read other "
+         "characters; save the file as UTF-8",
+         LintCode::kEncodingDeclaration},
+        {"a declaration's subset declares an entity a host gets",
+         "<!DOCTYPE device_data [ <!ENTITY v \"B\"> ]>\n" +
+             cleanWith(5,
+                       "<endpoint type=\"spk\" operating_mode=\"st\" brand=\"&v;\" model=\"M\">"),
+         "the declaration ends at the first \">\" inside its internal subset (1:39), not at 1:42; "
+         "the rest is passed over, and the entities it declares are never expanded: a host gets "
+         "their references as written",
          LintCode::kDeclarationSubset},
         {"CDATA in content before the close tag",
          "<device_data><setting><![CDATA[x]]></setting></device_data>",

@@ -109,8 +109,9 @@ TEST(ToolLintCommand, JsonCarriesTheSameFields) {
                  "]\n";
     }
     EXPECT_EQ(lines, text.out);
-    // No xml_version, no endpoint, no frequency, and <a> without value.
-    EXPECT_EQ(document["findings"].size(), 4u);
+    // No xml_version, no endpoint, no frequency, and <a> without value, for
+    // its "val" is not "value".
+    EXPECT_EQ(document["findings"].size(), 5u);
     EXPECT_EQ(document["replaced_bytes"], 0);
 
     const json unreadable = parsed(runTool(dir, {"lint", "--json", dir.file("none.xml")}));

@@ -40,8 +40,9 @@ std::size_t distance(const std::string& a, const std::string& b) {
     return d[a.size()][b.size()];
 }
 
-// The name of names that name means: itself, one in other case, or the one
-// nearest within two edits; name itself when none is.
+// The name of names that name means: itself, one in other case, or the
+// first of the nearest within two edits (and fewer than half its length, so
+// that short names do not match everything); name itself when none is.
 std::string meantAs(const std::string& name, const std::vector<std::string>& names) {
     for (const std::string& known : names) {
         if (known == name)
@@ -54,8 +55,8 @@ std::string meantAs(const std::string& name, const std::vector<std::string>& nam
     std::string best = name;
     std::size_t bestDistance = 3;
     for (const std::string& known : names) {
-        const std::size_t d = distance(lowered(name), lowered(known));
-        if (d < bestDistance) {
+        const std::size_t d = distance(name, known);
+        if (d < bestDistance && 2 * d < known.size()) {
             bestDistance = d;
             best = known;
         }

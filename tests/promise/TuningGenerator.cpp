@@ -1008,6 +1008,17 @@ bool xmlRejects(Mistake kind) {
     return kMistakes[static_cast<std::size_t>(kind)].rejects;
 }
 
+Choice choicesFrom(std::string bytes) {
+    auto source = std::make_shared<std::pair<std::string, std::size_t>>(std::move(bytes), 0);
+    return [source](std::uint32_t n) {
+        auto& [text, at] = *source;
+        std::uint32_t value = 0;
+        for (int i = 0; i < 2 && at < text.size(); ++i)
+            value = value << 8 | static_cast<unsigned char>(text[at++]);
+        return value % n;
+    };
+}
+
 GeneratedFile generateFile(const Choice& choose, int mistakes) {
     std::vector<Mistake> kinds;
     for (int i = 0; i < mistakes; ++i)

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,10 @@ struct GeneratedFile {
 // The source of every choice: a seeded engine in the test, the fuzzer's bytes
 // in the fuzz target. below(n) is in [0, n); n > 0.
 using Choice = std::function<std::uint32_t(std::uint32_t n)>;
+
+// Choices read from bytes, two at a time, as a fuzzer gives them; 0 once they
+// run out.
+Choice choicesFrom(std::string bytes);
 
 // A file with mistakes mistakes (0 for a clean one), the kinds chosen by pick,
 // or all of them kind when only is given.

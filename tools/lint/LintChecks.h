@@ -53,6 +53,7 @@ void checkTabInValue(const LintFacts& facts, FindingSink& sink);
 void checkNulInName(const LintFacts& facts, FindingSink& sink);
 void checkInvalidUtf8(const LintFacts& facts, FindingSink& sink);
 void checkEncodingDeclaration(const LintFacts& facts, FindingSink& sink);
+void checkUnknownAttribute(const LintFacts& facts, FindingSink& sink);
 void checkXmlAttributeSpacing(const LintFacts& facts, FindingSink& sink);
 void checkXmlCommentHyphens(const LintFacts& facts, FindingSink& sink);
 void checkXmlRawAmpersand(const LintFacts& facts, FindingSink& sink);

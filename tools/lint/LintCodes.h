@@ -53,6 +53,7 @@ enum class LintCode {
     kNulInName,
     kInvalidUtf8,
     kEncodingDeclaration,
+    kUnknownAttribute,
     kXmlAttributeSpacing,
     kXmlCommentHyphens,
     kXmlRawAmpersand,

@@ -86,7 +86,7 @@ void checkEntityInValue(const LintFacts& facts, FindingSink& sink) {
         // What XML reads, and the edits that write it, reference by reference.
         std::string meant;
         std::vector<LintEdit> edits;
-        bool certain = true;
+        bool certain = true, raw = false;
         const char quote = facts.bytes[facts.valueOffset(attribute) - 1];
         for (std::size_t i = 0; i < text.size();) {
             const std::string_view reference = text[i] == '&' ? referenceAt(text, i) : "";
@@ -95,10 +95,12 @@ void checkEntityInValue(const LintFacts& facts, FindingSink& sink) {
                 continue;
             }
             const std::optional<std::string> decoded = decodedReference(reference, facts.entities);
-            if (!decoded ||
-                decoded->find_first_of(std::string("&<") + quote) != std::string::npos ||
+            // A quote would end the value; a '&' or '<' the library passes on
+            // as meant, though XML tools then reject the file.
+            if (!decoded || decoded->find(quote) != std::string::npos ||
                 decoded->find('\0') != std::string::npos)
                 certain = false;
+            raw = raw || (decoded && decoded->find_first_of("&<") != std::string::npos);
             meant += decoded.value_or(std::string(reference));
             if (decoded)
                 edits.push_back({facts.valueOffset(attribute) + i, reference.size(), *decoded});
@@ -120,7 +122,9 @@ void checkEntityInValue(const LintFacts& facts, FindingSink& sink) {
         LintFinding& finding = sink.add(facts.offset(attribute), std::move(message));
         finding.length = facts.attributeLength(attribute);
         if (certain)
-            finding.fixes.push_back({"write " + quoted(meant), std::move(edits)});
+            finding.fixes.push_back(
+                {"write " + quoted(meant) + (raw ? " (XML tools reject a raw \"&\" or \"<\")" : ""),
+                 std::move(edits)});
     });
 }
 

@@ -402,9 +402,14 @@ void checkLineBreakInValue(const LintFacts& facts, FindingSink& sink) {
         const std::string_view inner = text.substr(first, last - first + 1);
         if (!hasLineBreak(inner) || !reported.insert(&attribute).second)
             continue;
+        // XML reads CR LF, or a CR or LF alone, as one space, and a tab as one.
         std::string meant;
-        for (const char c : inner)
+        for (std::size_t i = 0; i < inner.size(); ++i) {
+            const char c = inner[i];
+            if (c == '\r' && i + 1 < inner.size() && inner[i + 1] == '\n')
+                continue;
             meant += c == '\r' || c == '\n' || c == '\t' ? ' ' : c;
+        }
         sink.add(facts.offset(attribute),
                  "the " + shown(attribute.name()) + " " + quoted(text) +
                      " holds a line break, which XML reads as a space: criteria are compared "
