@@ -4,6 +4,7 @@
 // no command throws past its end or fails on a file that reads; every --json
 // output is one JSON document; a file differs from itself in nothing; and
 // every text dump shows is the one ParseTuningData returns for its criteria.
+// With pugixml, a tuning file generated from the input keeps lint's promise.
 #include <cstdio>
 #include <fstream>
 #include <iterator>

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "TestFiles.h"
+#include "lint/Lint.h"
 #include "promise/IntentModel.h"
 #include "promise/PromiseCheck.h"
 #include "promise/TuningGenerator.h"
@@ -32,6 +33,20 @@ struct Tally {
     std::map<std::string, std::size_t> missedBy, farBy, unfoundedBy, silentBy;
     std::string firstFailure;
     int shown = 0;
+
+    // False, with a failure, where the generator's meant file is no XML.
+    bool check(const GeneratedFile& file, const std::string& path) {
+        try {
+            add(file, checkPromise(file, path));
+            return true;
+        } catch (const std::exception& e) {
+            std::string kinds;
+            for (const MistakeMade& m : file.mistakes)
+                kinds += std::string(mistakeName(m.kind)) + "; ";
+            ADD_FAILURE() << kinds << e.what() << "\n" << file.meant;
+            return false;
+        }
+    }
 
     void add(const GeneratedFile& file, const PromiseOutcome& o) {
         ++files;
@@ -119,15 +134,8 @@ TEST(Promise, GeneratedFilesWithMistakes) {
     const std::size_t files = fileCount(3000);
     for (std::size_t i = 0; i < files; ++i) {
         const GeneratedFile file = generateFile(choose, 1 + static_cast<int>(random() % 3));
-        try {
-            tally.add(file, checkPromise(file, path));
-        } catch (const std::exception& e) {
-            std::string kinds;
-            for (const MistakeMade& m : file.mistakes)
-                kinds += std::string(mistakeName(m.kind)) + "; ";
-            ADD_FAILURE() << kinds << e.what() << "\n" << file.meant;
+        if (!tally.check(file, path))
             return;
-        }
     }
     EXPECT_GT(tally.differences, files / 4);
     expectKept(tally);
@@ -146,20 +154,16 @@ TEST(Promise, EachMistakeAlone) {
         for (std::size_t i = 0; i < each; ++i) {
             const GeneratedFile file = generateFile(choose, static_cast<Mistake>(kind));
             made += !file.mistakes.empty();
-            try {
-                tally.add(file, checkPromise(file, path));
-            } catch (const std::exception& e) {
-                ADD_FAILURE() << mistakeName(static_cast<Mistake>(kind)) << ": " << e.what() << "\n"
-                              << file.meant;
+            if (!tally.check(file, path))
                 return;
-            }
         }
         EXPECT_GT(made, 0u) << mistakeName(static_cast<Mistake>(kind));
     }
     expectKept(tally);
 }
 
-// Without mistakes: lint finds nothing at all, and the host gets what was meant.
+// Without mistakes: lint finds nothing at all, not even with the opt-in codes,
+// and the host gets what was meant.
 TEST(Promise, CleanFilesAreCleanAndMeant) {
     testing_files::ScratchDir dir;
     const std::string path = dir.file("tuning.xml");
@@ -171,6 +175,10 @@ TEST(Promise, CleanFilesAreCleanAndMeant) {
         const PromiseOutcome outcome = checkPromise(file, path);
         EXPECT_EQ(outcome.difference, "") << file.bytes;
         EXPECT_EQ(outcome.findings, "") << file.bytes;
+        const auto all = Sonalith::Tool::lintBytes(
+            file.bytes, [] { return false; },
+            [](const Sonalith::Tool::LintCodeInfo&) { return true; });
+        EXPECT_TRUE(all && all->empty()) << file.bytes;
     }
 }
 
