@@ -451,6 +451,63 @@ TEST(ToolLint, FixesWriteWhatWasMeant) {
     }
 }
 
+// A finding names the other place it concerns: the constant a preset may
+// mean, or that is skipped; the attribute an entry's value comes from.
+TEST(ToolLint, RelatedPlaces) {
+    struct RelatedCase {
+        const char* name;
+        std::string marked;  // ⟦CODE⟧ at the finding, ⟦related⟧ at its related place
+    };
+    const RelatedCase cases[] = {
+        {"a preset one edit from a constant",
+         cleanWith(
+             {{3, "<constant><rate fs_48000=\"48000\"/>⟦related⟧<low target=\"-6\"/></constant>"},
+              {6,
+               "<profile type=\"music\"><tuning-cp><eq ⟦missing-constant⟧preset=\"lwo\"/>"
+               "</tuning-cp></profile>"}})},
+        {"a preset naming a skipped constant",
+         cleanWith({{3,
+                     "<constant><rate fs_48000=\"48000\"/>⟦constant-without-value⟧⟦related⟧<low "
+                     "⟦unknown-attribute⟧traget=\"-6\"/></constant>"},
+                    {6,
+                     "<profile type=\"music\"><tuning-cp><bass ⟦missing-constant⟧preset=\"low\"/>"
+                     "</tuning-cp></profile>"}})},
+        {"a value source and the ignored one",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><eq ⟦related⟧value=\"1\" "
+                   "⟦second-value-source⟧preset=\"low\"/></tuning-cp></profile>")},
+    };
+    for (const RelatedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Marked fixture = unmarked(c.marked);
+        const LineIndex lines(fixture.document);
+        std::vector<Row> rows;
+        for (const LintFinding& f : allFindings(fixture.document)) {
+            const auto at = lines.at(*f.offset);
+            rows.push_back({at.line, at.column, codeInfo(f.code).name});
+            for (const auto& related : f.related) {
+                const auto there = lines.at(related.offset);
+                rows.push_back({there.line, there.column, "related"});
+                EXPECT_FALSE(related.message.empty());
+            }
+        }
+        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+            return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+        });
+        std::vector<Row> expected = fixture.rows;
+        std::stable_sort(expected.begin(), expected.end(), [](const Row& a, const Row& b) {
+            return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+        });
+        // Only the codes marked: the fixture's other findings are other cases'.
+        std::vector<Row> marked;
+        for (const Row& row : rows) {
+            if (std::find(expected.begin(), expected.end(), row) != expected.end())
+                marked.push_back(row);
+        }
+        EXPECT_EQ(marked, expected) << fixture.document;
+    }
+}
+
 TEST(ToolLint, EveryCodeHasACase) {
     for (const auto& code : Sonalith::Tool::lintCodes()) {
         bool shown = false;
