@@ -416,6 +416,14 @@ TEST(ToolLint, FixesWriteWhatWasMeant) {
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
              cleanWith(4, "<setting><greeting value=\"caf\xC3\xA9\"/></setting>"),
          LintCode::kEncodingDeclaration},
+        {"a NUL in a composite entry's name, in both its tags",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><ga\0te><hold value=\"50\"/></ga\0te>"
+                   "</tuning-cp></profile>"s),
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><gate><hold value=\"50\"/></gate>"
+                   "</tuning-cp></profile>"),
+         LintCode::kNulInName},
         {"a misspelt attribute",
          cleanWith(5, "<endpoint tpye=\"spk\" operating_mode=\"st\" brand=\"B\" model=\"M\">"),
          cleanWith(), LintCode::kUnknownAttribute},

@@ -177,6 +177,13 @@ void checkNulInName(const LintFacts& facts, FindingSink& sink) {
                 " holds a NUL byte: the host's text ends there, at " + quoted(text.substr(0, nul)));
         finding.length =
             1 + (nameOffset(facts, *name.element) - facts.offset(*name.element)) + text.size();
+        std::string without;
+        for (const char c : text) {
+            if (c != '\0')
+                without += c;
+        }
+        finding.fixes.push_back(
+            {"remove the NUL byte from the name", facts.renaming(*name.element, without)});
     }
 }
 
