@@ -985,8 +985,11 @@ GeneratedFile generate(const Choice& choose, std::vector<Mistake> mistakes) {
     writer.write(device);
     GeneratedFile out{writer.file, writer.meant, writer.made};
     if (truncate) {
-        const std::size_t cut =
-            out.bytes.size() / 2 + choose(static_cast<std::uint32_t>(out.bytes.size() / 2));
+        // In its second half, before its last close tag: a file cut short
+        // loses its end.
+        const std::size_t close = out.bytes.rfind("</");
+        const std::size_t half = close / 2;
+        const std::size_t cut = half + choose(static_cast<std::uint32_t>(close - half));
         out.bytes.resize(cut);
         out.mistakes.erase(std::remove_if(out.mistakes.begin(), out.mistakes.end(),
                                           [&](const MistakeMade& m) { return m.begin >= cut; }),
