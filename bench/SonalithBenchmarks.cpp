@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Benchmarks.h"
 #include "Parser.h"
@@ -77,6 +78,57 @@ void parseTuningData(benchmark::State& state, const BenchDocument& document) {
     });
 }
 
+// The criteria of every profile of document, in document order: the narrowest
+// a host passes for it.
+std::vector<ProfileQuery> everyProfile(const BenchDocument& document) {
+    Vesk::Parser parser(document.bytes.data(), document.bytes.size());
+    const Vesk::XmlElement::Ptr root = Vesk::XmlElement::read(parser);
+    const auto valueOf = [](const Vesk::XmlElement& element, const char* name) {
+        const Vesk::XmlAttribute* attribute = element.findAttribute(name);
+        return attribute ? std::string(attribute->value()) : std::string();
+    };
+    std::vector<ProfileQuery> queries;
+    for (const Vesk::XmlElement& endpoint : root->children()) {
+        if (endpoint.name() != "endpoint")
+            continue;
+        for (const Vesk::XmlElement& profile : endpoint.children()) {
+            if (profile.name() == "profile")
+                queries.push_back({valueOf(endpoint, "type"), valueOf(endpoint, "operating_mode"),
+                                   valueOf(endpoint, "brand"), valueOf(endpoint, "model"),
+                                   valueOf(profile, "type")});
+        }
+    }
+    return queries;
+}
+
+// Every profile of a document rendered once from one handle, as a host that
+// shows them all does; bytes processed are those of all the texts.
+void everyProfileText(benchmark::State& state, const BenchDocument& document) {
+    const std::vector<ProfileQuery> queries = everyProfile(document);
+    SonalithTuningFile* handle = OpenTuningFile(document.path.c_str());
+    if (!handle) {
+        state.SkipWithError("OpenTuningFile failed");
+        return;
+    }
+    std::size_t length = 0;
+    for (auto _ : state) {
+        length = 0;
+        for (const ProfileQuery& q : queries) {
+            char* text = ParseTuningData(handle, q.endpointType.c_str(), q.operatingMode.c_str(),
+                                         q.brand.c_str(), q.model.c_str(), q.profileType.c_str());
+            if (!text) {
+                state.SkipWithError("a profile gave no text");
+                break;
+            }
+            length += std::strlen(text);
+            FreeBuffer(text);
+        }
+    }
+    CloseTuningFile(handle);
+    countBytes(state, length);
+    state.counters["profiles"] = static_cast<double>(queries.size());
+}
+
 }  // namespace
 
 void registerSonalithBenchmarks(DocumentStore& store) {
@@ -102,6 +154,10 @@ void registerSonalithBenchmarks(DocumentStore& store) {
         registerBenchmark(("sonalith/parse_tuning_data/" + label).c_str(),
                           [document](benchmark::State& s) { parseTuningData(s, document()); })
             ->UseRealTime();
+        registerBenchmark(("sonalith/every_profile/" + label).c_str(), [document](
+                                                                           benchmark::State& s) {
+            everyProfileText(s, document());
+        })->UseRealTime();
     }
     for (const ProfileSpec& kind : kLargeProfiles) {
         auto document = [&store, kind]() -> const BenchDocument& {
