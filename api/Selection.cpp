@@ -220,19 +220,11 @@ class ProfileIndex::Table {
             entries_.clear();
         if (entries_.size() < most - most / 8)
             fit(entries_);
-        std::sort(entries_.begin(), entries_.end());
         std::size_t bits = 0;
         while ((std::size_t(kBucket) << bits) < entries_.size())
             ++bits;
         shift_ = 32 - static_cast<unsigned>(bits);
-        directory_.resize((std::size_t(1) << bits) + 1);
-        std::size_t at = 0;
-        for (std::size_t bucket = 0; bucket + 1 < directory_.size(); ++bucket) {
-            while (at < entries_.size() && bucketOf(entries_[at].hash) < bucket)
-                ++at;
-            directory_[bucket] = static_cast<std::uint32_t>(at);
-        }
-        directory_.back() = static_cast<std::uint32_t>(entries_.size());
+        sortByBuckets(std::size_t(1) << bits);
     }
 
     // Whether the tree is too large for the table's 32-bit offsets, and the
@@ -291,6 +283,42 @@ class ProfileIndex::Table {
     }
 
     std::size_t bucketOf(std::uint32_t hash) const { return shift_ == 32 ? 0 : hash >> shift_; }
+
+    // Sorts the entries by hash and offset, and makes the directory of their
+    // buckets: the entries moved in place to their buckets, then each bucket
+    // sorted, which a bucket of a few entries does by insertion.
+    void sortByBuckets(std::size_t buckets) {
+        directory_.assign(buckets + 1, 0);
+        for (const Entry& entry : entries_)
+            ++directory_[bucketOf(entry.hash) + 1];
+        for (std::size_t bucket = 0; bucket < buckets; ++bucket)
+            directory_[bucket + 1] += directory_[bucket];
+        std::vector<std::uint32_t> next(directory_.begin(), directory_.end() - 1);
+        for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
+            while (next[bucket] < directory_[bucket + 1]) {
+                Entry entry = entries_[next[bucket]];
+                for (std::size_t to = bucketOf(entry.hash); to != bucket; to = bucketOf(entry.hash))
+                    std::swap(entry, entries_[next[to]++]);
+                entries_[next[bucket]++] = entry;
+            }
+        }
+        constexpr std::size_t kFew = 32;
+        for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
+            Entry* const first = entries_.data() + directory_[bucket];
+            Entry* const last = entries_.data() + directory_[bucket + 1];
+            if (static_cast<std::size_t>(last - first) > kFew) {
+                std::sort(first, last);
+                continue;
+            }
+            for (Entry* at = first + 1; at < last; ++at) {
+                const Entry entry = *at;
+                Entry* to = at;
+                for (; to > first && entry < to[-1]; --to)
+                    *to = to[-1];
+                *to = entry;
+            }
+        }
+    }
 
     std::size_t choice_;
     unsigned shift_ = 32;

@@ -101,27 +101,42 @@ std::vector<ProfileQuery> everyProfile(const BenchDocument& document) {
     return queries;
 }
 
-// Every profile of a document rendered once from one handle, as a host that
-// shows them all does; bytes processed are those of all the texts.
-void everyProfileText(benchmark::State& state, const BenchDocument& document) {
+// Every profile of a document rendered once, in document order, as a host
+// that shows them all does: from a new handle, whose first call makes its
+// tables (newHandle; the opening is not timed), or from one that has made
+// them. Bytes processed are those of all the texts.
+void everyProfileText(benchmark::State& state, const BenchDocument& document, bool newHandle) {
     const std::vector<ProfileQuery> queries = everyProfile(document);
-    SonalithTuningFile* handle = OpenTuningFile(document.path.c_str());
-    if (!handle) {
-        state.SkipWithError("OpenTuningFile failed");
-        return;
-    }
+    SonalithTuningFile* handle = nullptr;
     std::size_t length = 0;
-    for (auto _ : state) {
+    const auto renderAll = [&] {
         length = 0;
         for (const ProfileQuery& q : queries) {
             char* text = ParseTuningData(handle, q.endpointType.c_str(), q.operatingMode.c_str(),
                                          q.brand.c_str(), q.model.c_str(), q.profileType.c_str());
-            if (!text) {
-                state.SkipWithError("a profile gave no text");
-                break;
-            }
+            if (!text)
+                return false;
             length += std::strlen(text);
             FreeBuffer(text);
+        }
+        return true;
+    };
+    handle = OpenTuningFile(document.path.c_str());
+    if (!handle || (!newHandle && !renderAll())) {
+        state.SkipWithError("no text");
+        CloseTuningFile(handle);
+        return;
+    }
+    for (auto _ : state) {
+        if (newHandle) {
+            state.PauseTiming();
+            CloseTuningFile(handle);
+            handle = OpenTuningFile(document.path.c_str());
+            state.ResumeTiming();
+        }
+        if (!handle || !renderAll()) {
+            state.SkipWithError("a profile gave no text");
+            break;
         }
     }
     CloseTuningFile(handle);
@@ -154,10 +169,13 @@ void registerSonalithBenchmarks(DocumentStore& store) {
         registerBenchmark(("sonalith/parse_tuning_data/" + label).c_str(),
                           [document](benchmark::State& s) { parseTuningData(s, document()); })
             ->UseRealTime();
-        registerBenchmark(("sonalith/every_profile/" + label).c_str(), [document](
-                                                                           benchmark::State& s) {
-            everyProfileText(s, document());
-        })->UseRealTime();
+        for (const bool newHandle : {false, true}) {
+            const std::string name = newHandle ? "every_profile_new_handle/" : "every_profile/";
+            registerBenchmark("sonalith/" + name + label, [document,
+                                                           newHandle](benchmark::State& s) {
+                everyProfileText(s, document(), newHandle);
+            })->UseRealTime();
+        }
     }
     for (const ProfileSpec& kind : kLargeProfiles) {
         auto document = [&store, kind]() -> const BenchDocument& {
