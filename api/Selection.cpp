@@ -345,6 +345,15 @@ ProfileIndex::ProfileIndex(const Vesk::XmlElement& root) : root_(root) {
         endpoints_.clear();
     if (endpoints_.size() < root.childCount() - root.childCount() / 8)
         fit(endpoints_);
+    if (!endpoints_.empty()) {
+        pages_.resize((endpoints_.back() >> kPageBits) + 1);
+        std::size_t at = 0;
+        for (std::size_t page = 0; page < pages_.size(); ++page) {
+            while (endpoints_[at] >> kPageBits < page)
+                ++at;
+            pages_[page] = static_cast<std::uint32_t>(at);
+        }
+    }
 }
 
 std::optional<std::uint32_t> ProfileIndex::offsetOf(const Vesk::XmlElement& element) const {
@@ -361,10 +370,13 @@ const Vesk::XmlElement& ProfileIndex::elementAt(std::uint32_t offset) const {
 }
 
 ProfileSelection ProfileIndex::selectionAt(std::uint32_t profile) const {
-    // The profile's endpoint is the last that starts before it.
-    const std::uint32_t endpoint =
-        *(std::upper_bound(endpoints_.begin(), endpoints_.end(), profile) - 1);
-    return {&elementAt(endpoint), &elementAt(profile)};
+    // The profile's endpoint is the last that starts before it: from the
+    // first that starts in the profile's page, or after it.
+    const std::size_t page = profile >> kPageBits;
+    std::size_t next = page < pages_.size() ? pages_[page] : endpoints_.size();
+    while (next < endpoints_.size() && endpoints_[next] <= profile)
+        ++next;
+    return {&elementAt(endpoints_[next - 1]), &elementAt(profile)};
 }
 
 ProfileIndex::~ProfileIndex() {

@@ -131,6 +131,10 @@ class ProfileIndex {
     const Vesk::XmlElement& root_;
     // The endpoints with their four attributes, in document order.
     std::vector<std::uint32_t> endpoints_;
+    // For each page of kPageBits of offsets, the first endpoint that starts
+    // in it or later.
+    static constexpr unsigned kPageBits = 12;
+    std::vector<std::uint32_t> pages_;
     std::size_t mostProfiles_ = 0;  // their children
     bool searchesAll_ = false;      // a tree too large for 32-bit offsets
     mutable std::array<std::atomic<const Table*>, kChoices> tables_{};
