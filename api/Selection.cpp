@@ -234,6 +234,8 @@ class ProfileIndex::Table {
     // The first profile of the criteria's key, or none. The profiles of one
     // hash have the same key but for a collision, so the first mostly answers.
     std::optional<ProfileSelection> find(const ProfileIndex& index, const Key& criteria) const {
+        if (entries_.empty())
+            return std::nullopt;
         const std::uint32_t hash = hashOf(criteria, choice_);
         const std::size_t bucket = bucketOf(hash);
         const Entry* const end = entries_.data() + directory_[bucket + 1];
@@ -304,9 +306,12 @@ class ProfileIndex::Table {
         }
         constexpr std::size_t kFew = 32;
         for (std::size_t bucket = 0; bucket < buckets; ++bucket) {
+            const std::size_t count = directory_[bucket + 1] - directory_[bucket];
+            if (count < 2)
+                continue;
             Entry* const first = entries_.data() + directory_[bucket];
-            Entry* const last = entries_.data() + directory_[bucket + 1];
-            if (static_cast<std::size_t>(last - first) > kFew) {
+            Entry* const last = first + count;
+            if (count > kFew) {
                 std::sort(first, last);
                 continue;
             }
