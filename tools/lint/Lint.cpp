@@ -13,14 +13,28 @@ std::vector<LintFinding> lintBytes(std::string_view bytes) {
     return *lintBytes(bytes, [] { return false; });
 }
 
+bool byDefault(const LintCodeInfo& code) {
+    return !code.optIn;
+}
+
 std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const LintStop& stop) {
+    return lintBytes(bytes, stop, byDefault);
+}
+
+std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const LintStop& stop,
+                                                  const LintSelection& selected) {
     const std::optional<Reading> read = readWithPositions(bytes, stop);
     if (!read)
         return std::nullopt;
-    return lintReading(*read, stop);
+    return lintReading(*read, stop, selected);
 }
 
 std::optional<std::vector<LintFinding>> lintReading(const Reading& reading, const LintStop& stop) {
+    return lintReading(reading, stop, byDefault);
+}
+
+std::optional<std::vector<LintFinding>> lintReading(const Reading& reading, const LintStop& stop,
+                                                    const LintSelection& selected) {
     if (reading.failure) {
         std::string message = shown(reading.failure->message);
         if (!reading.failure->hint.empty())
@@ -59,7 +73,7 @@ std::optional<std::vector<LintFinding>> lintReading(const Reading& reading, cons
     const LintFacts facts(reading);
     std::vector<LintFinding> findings;
     for (const LintCodeInfo& row : lintCodes()) {
-        if (!row.check)
+        if (!row.check || !selected(row))
             continue;
         if (stop())
             return std::nullopt;

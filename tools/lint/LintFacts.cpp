@@ -97,6 +97,15 @@ HostFacts::HostFacts(const XmlElement& root)
         for (const XmlElement& child : setting->children())
             received(settingValueOf(child), "the setting");
     }
+    if (const XmlElement* setting = settingSection(root)) {
+        for (const XmlElement& child : setting->children())
+            names.push_back({&child, "setting"});
+    }
+    for (const EntryValue& entry : entries) {
+        if (entry.entry && (names.empty() || names.back().element != entry.entry))
+            names.push_back({entry.entry, "entry"});
+        names.push_back({entry.element, entry.entry ? "sub-entry" : "entry"});
+    }
     // A constant's value reaches a host when it counts (the last definition
     // of its key) and the frequency line or a selectable profile's preset
     // takes it.
@@ -109,7 +118,13 @@ HostFacts::HostFacts(const XmlElement& root)
 }
 
 LintFacts::LintFacts(const Reading& r)
-    : reading(r), bytes(r.bytes), root(*r.root), lines(r.lines), elements(r.elements) {
+    : reading(r),
+      bytes(r.bytes),
+      root(*r.root),
+      lines(r.lines),
+      elements(r.elements),
+      encoding(encodingDeclaration(r)),
+      entities(declaredEntities(r)) {
     for (const SkippedItem& item : reading.items) {
         if (endsEarly(bytes, item))
             earlyItems.emplace_back(item.gt, ownEnd(bytes, item).value_or(bytes.size()));

@@ -2,9 +2,11 @@
 // notes of its own reading, and what the tree keeps as written.
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "ByteSet.h"
 #include "lint/LintChecks.h"
+#include "lint/References.h"
 #include "source/Document.h"
 #include "source/ShownText.h"
 #include "source/SkippedItems.h"
@@ -21,39 +23,6 @@ std::string_view trimmedEnd(std::string_view text) {
     while (!text.empty() && Vesk::Bytes::kSpace.contains(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-// The first character or entity reference in text (&amp;, &#10;, &#x41;, &name;).
-std::string_view firstReference(std::string_view text) {
-    for (std::size_t amp = text.find('&'); amp != std::string_view::npos;
-         amp = text.find('&', amp + 1)) {
-        std::size_t i = amp + 1;
-        const auto is = [&](auto test) {
-            return i < text.size() && test(static_cast<unsigned char>(text[i]));
-        };
-        std::size_t first;
-        if (i < text.size() && text[i] == '#') {
-            ++i;
-            const bool hex = i < text.size() && text[i] == 'x';
-            i += hex;
-            first = i;
-            while (hex ? is(::isxdigit) : is(::isdigit))
-                ++i;
-        } else {
-            first = i;
-            if (i < text.size() && Vesk::Bytes::kNameStart.contains(text[i])) {
-                ++i;
-                while (is([](unsigned char c) {
-                    return std::isalnum(c) || c == '.' || c == '_' || c == ':' || c == '-' ||
-                           c >= 0x80;
-                }))
-                    ++i;
-            }
-        }
-        if (i > first && i < text.size() && text[i] == ';')
-            return text.substr(amp, i - amp + 1);
-    }
-    return std::string_view();
 }
 
 std::string meaningOf(std::string_view reference) {
@@ -251,10 +220,24 @@ void checkDeclarationSubset(const LintFacts& facts, FindingSink& sink) {
     for (const SkippedItem& item : facts.reading.items) {
         if (!subsetEndedHarmlessly(facts, item))
             continue;
-        sink.add(item.lt, "the declaration ends at the first \">\" inside its internal subset (" +
-                              facts.lines.text(item.gt) + "), not at " +
-                              facts.lines.text(*ownEnd(facts.bytes, item)) +
-                              "; the rest is passed over, which changes nothing for a host");
+        std::string message =
+            "the declaration ends at the first \">\" inside its internal subset (" +
+            facts.lines.text(item.gt) + "), not at " +
+            facts.lines.text(*ownEnd(facts.bytes, item)) + "; the rest is passed over";
+        // Its entities are never expanded: where a value uses one,
+        // entity-in-value says what the host gets.
+        bool used = false;
+        if (facts.host) {
+            for (const HostValue& value : facts.host->values) {
+                for (const DeclaredEntity& entity : facts.entities)
+                    used = used || value.attribute->value().find("&" + entity.name + ";") !=
+                                       std::string_view::npos;
+            }
+        }
+        message += used ? ", and the entities it declares are never expanded: a host gets "
+                          "their references as written"
+                        : ", which changes nothing for a host";
+        sink.add(item.lt, std::move(message));
     }
 }
 
@@ -272,11 +255,10 @@ void checkEarlyEnd(const LintFacts& facts, FindingSink& sink) {
             continue;
         }
         const auto revived = elementsBetween(facts, item.gt, *end);
-        if (revived.empty()) {
-            sink.add(item.lt, message + ", not at " + facts.lines.text(*end) +
-                                  "; the rest is passed over as text");
+        // The rest is passed over as the bytes after any skipped item are:
+        // nothing is lost that a host reads.
+        if (revived.empty())
             continue;
-        }
         message += ", not at " + facts.lines.text(*end) + ", and the reader reads on: ";
         const std::size_t named = std::min<std::size_t>(revived.size(), 3);
         for (std::size_t i = 0; i < named; ++i) {
@@ -341,11 +323,17 @@ void checkContentAfterRoot(const LintFacts& facts, FindingSink& sink) {
 // In an element's text and in attribute values, which the host gets as
 // written.
 void checkEntityReference(const LintFacts& facts, FindingSink& sink) {
+    // A value a host gets or passes back is entity-in-value's.
+    std::set<const XmlAttribute*> reaching;
+    if (facts.host) {
+        for (const HostValue& value : facts.host->values)
+            reaching.insert(value.attribute);
+    }
     for (const ElementPlace& place : facts.elements) {
         const XmlElement* element = place.element;
         for (const XmlAttribute& attribute : element->attributes()) {
             const std::string_view reference = firstReference(attribute.value());
-            if (!reference.empty())
+            if (!reference.empty() && !reaching.count(&attribute))
                 sink.add(facts.offset(attribute),
                          quoted(reference) + " in the value of " + quoted(attribute.name()) +
                              " is passed on as written" + meaningOf(reference));
