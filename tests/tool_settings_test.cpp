@@ -70,7 +70,23 @@ TEST(LintSelection, ByNameGroupAndSeverity) {
     EXPECT_FALSE(codesNamed("dup"));
     EXPECT_FALSE(codesNamed("unknow"));
     EXPECT_EQ(codesNamed("unknown"), codesNamed("unknown-*"));
-    EXPECT_EQ(codesNamed("unknown")->size(), 2u);
+    for (const LintCodeInfo& row : lintCodes()) {
+        const auto group = *codesNamed("unknown");
+        EXPECT_EQ(std::find(group.begin(), group.end(), row.code) != group.end(),
+                  std::string(row.name).rfind("unknown-", 0) == 0)
+            << row.name;
+    }
+    // A group of opt-in codes (xml-...) selects them; a severity does not.
+    CodeSelection notes;
+    notes.select({"note"});
+    CodeSelection xml;
+    xml.select({"xml"});
+    for (const LintCodeInfo& row : lintCodes()) {
+        if (!row.optIn)
+            continue;
+        EXPECT_FALSE(notes.enabled(row.code)) << row.name;
+        EXPECT_EQ(xml.enabled(row.code), std::string(row.name).rfind("xml-", 0) == 0) << row.name;
+    }
     EXPECT_EQ(unknownPattern("cdta"),
               "no lint code, group or severity is named \"cdta\"; did you mean \"cdata\"?");
     EXPECT_THROW(selection.select({"nothing-like-it"}), std::invalid_argument);

@@ -98,16 +98,18 @@ std::string optionLines(const CommandRow& command) {
 }
 
 std::string codeLines() {
-    std::string text;
+    std::string text, optIn;
     for (const LintCodeInfo& code : lintCodes()) {
         std::string line = "  " + std::string(code.name);
         line.append(line.size() < 29 ? 29 - line.size() : 1, ' ');
         line += severityName(code.severity);
-        if (code.optIn)
-            line += ", opt-in";
         line.append(line.size() < 38 ? 38 - line.size() : 1, ' ');
         text += line + code.summary + "\n";
+        if (code.optIn)
+            optIn += (optIn.empty() ? "" : ", ") + std::string(code.name);
     }
+    if (!optIn.empty())
+        text += "Opt-in: " + optIn + ".\n";
     return text;
 }
 

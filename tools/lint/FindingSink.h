@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,14 +11,6 @@
 #include "lint/Lint.h"
 
 namespace Sonalith::Tool {
-
-struct LintFacts;
-
-// Runs the checks of the codes enabled says run, in the table's order; none
-// once stop (if any) says true. Lint.cpp.
-std::optional<std::vector<LintFinding>> runLintChecks(const LintFacts& facts,
-                                                      const std::function<bool(LintCode)>& enabled,
-                                                      const LintStop& stop);
 
 class FindingSink {
   public:
@@ -38,8 +29,9 @@ class FindingSink {
     }
 
   private:
-    friend std::optional<std::vector<LintFinding>> runLintChecks(
-        const LintFacts& facts, const std::function<bool(LintCode)>& enabled, const LintStop& stop);
+    friend std::optional<std::vector<LintFinding>> lintReading(const Reading& reading,
+                                                               const LintStop& stop,
+                                                               const LintSelection& selected);
     FindingSink(LintCode code, std::vector<LintFinding>& list) : code_(code), list_(list) {}
 
     const LintCode code_;

@@ -1,22 +1,101 @@
 #include "lint/Lint.h"
 
 #include <algorithm>
+
 #include <new>
 
 #include "lint/LintChecks.h"
 #include "lint/Suppressions.h"
-#include "source/ParseHint.h"
+#include "source/Document.h"
 #include "source/Reading.h"
 #include "source/ShownText.h"
 #include "source/TagName.h"
 
 namespace Sonalith::Tool {
 
-namespace {
-
-bool byDefault(LintCode code) {
-    return !codeInfo(code).optIn;
+std::vector<LintFinding> lintBytes(std::string_view bytes) {
+    return *lintBytes(bytes, [] { return false; });
 }
+
+bool byDefault(const LintCodeInfo& code) {
+    return !code.optIn;
+}
+
+std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const LintStop& stop) {
+    return lintBytes(bytes, stop, byDefault);
+}
+
+std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const LintStop& stop,
+                                                  const LintSelection& selected) {
+    const std::optional<Reading> read = readWithPositions(bytes, stop);
+    if (!read)
+        return std::nullopt;
+    return lintReading(*read, stop, selected);
+}
+
+std::optional<std::vector<LintFinding>> lintReading(const Reading& reading, const LintStop& stop) {
+    return lintReading(reading, stop, byDefault);
+}
+
+std::optional<std::vector<LintFinding>> lintReading(const Reading& reading, const LintStop& stop,
+                                                    const LintSelection& selected) {
+    if (reading.failure) {
+        std::string message = shown(reading.failure->message);
+        if (!reading.failure->hint.empty())
+            message += "; " + reading.failure->hint;
+        std::vector<LintFinding> refused(1);
+        // At the mistake where it is known, else where the reader stopped.
+        const std::optional<std::size_t> at =
+            reading.failure->cause ? reading.failure->cause : reading.failure->at;
+        refused[0].offset = at;
+        refused[0].code = LintCode::kParseError;
+        refused[0].message = std::move(message);
+        if (at)
+            refused[0].length = reading.constructEnd(*at) - *at;
+        if (reading.failure->cause && reading.failure->at)
+            refused[0].related.push_back({*reading.failure->at, 1, "where the reader stopped"});
+        const std::optional<Vesk::ReadFailure> kind = reading.failure->kind;
+        if (reading.failure->cause && kind == Vesk::ReadFailure::kBadEmptyTagEnd) {
+            // `<tun` before a close tag: ended where its text ends.
+            std::size_t end = *reading.failure->at - 2;
+            while (end > *reading.failure->cause &&
+                   Vesk::Bytes::kSpace.contains(reading.bytes[end - 1]))
+                --end;
+            refused[0].fixes.push_back(
+                {"End " + angled(tagNameAt(reading.bytes, *reading.failure->cause)) +
+                     " with \"/>\"",
+                 {{end, 0, "/>"}}});
+        }
+        if (!reading.open.empty() && reading.failure->cause)
+            refused[0].related.push_back({reading.open.back().lt,
+                                          1 + reading.open.back().name.size(),
+                                          "the element it leaves open"});
+        return refused;
+    }
+    if (stop())
+        return std::nullopt;
+    const LintFacts facts(reading);
+    std::vector<LintFinding> findings;
+    for (const LintCodeInfo& row : lintCodes()) {
+        if (!row.check || !selected(row))
+            continue;
+        if (stop())
+            return std::nullopt;
+        FindingSink sink(row.code, findings);
+        row.check(facts, sink);
+    }
+    for (LintFinding& finding : findings) {
+        if (finding.length == 0 && finding.offset)
+            finding.length = reading.constructEnd(*finding.offset) - *finding.offset;
+    }
+    // In document order; at one byte, in the table's order.
+    std::stable_sort(
+        findings.begin(), findings.end(),
+        [](const LintFinding& a, const LintFinding& b) { return a.offset < b.offset; });
+    return findings;
+}
+
+namespace {
 
 void inDocumentOrder(std::vector<LintFinding>& findings) {
     // At one byte, in the table's order.
@@ -26,57 +105,6 @@ void inDocumentOrder(std::vector<LintFinding>& findings) {
                              return a.offset < b.offset;
                          return a.code < b.code;
                      });
-}
-
-LintFinding refusal(const Reading& reading) {
-    const ReadFailure& failure = *reading.failure;
-    std::string message = shown(failure.message);
-    if (!failure.hint.empty())
-        message += "; " + failure.hint;
-    LintFinding refused;
-    // At the cause where the reader's place is only where it noticed.
-    refused.offset = commentInStartTag(reading) ? commentInStartTag(reading) : failure.at;
-    refused.code = LintCode::kParseError;
-    refused.message = std::move(message);
-    if (refused.offset)
-        refused.length = reading.constructEnd(*refused.offset) - *refused.offset;
-    return refused;
-}
-
-// A finding whose check gave no span covers the construct at its offset.
-void withSpans(const Reading& reading, std::vector<LintFinding>& findings) {
-    for (LintFinding& finding : findings) {
-        if (finding.length == 0 && finding.offset)
-            finding.length = reading.constructEnd(*finding.offset) - *finding.offset;
-    }
-}
-
-}  // namespace
-
-std::optional<std::vector<LintFinding>> runLintChecks(const LintFacts& facts,
-                                                      const std::function<bool(LintCode)>& enabled,
-                                                      const LintStop& stop) {
-    std::vector<LintFinding> findings;
-    for (const LintCodeInfo& row : lintCodes()) {
-        if (!row.check || !enabled(row.code))
-            continue;
-        if (stop && stop())
-            return std::nullopt;
-        FindingSink sink(row.code, findings);
-        row.check(facts, sink);
-    }
-    inDocumentOrder(findings);
-    return findings;
-}
-
-namespace {
-
-// The checks of the codes that run, in document order; none once stop says so.
-std::optional<std::vector<LintFinding>> runChecks(const Reading& reading,
-                                                  const std::function<bool(LintCode)>& enabled,
-                                                  const LintStop& stop) {
-    const LintFacts facts(reading);
-    return runLintChecks(facts, enabled, stop);
 }
 
 bool isOwnElement(std::string_view bytes, const LintFinding& finding,
@@ -90,31 +118,13 @@ bool isOwnElement(std::string_view bytes, const LintFinding& finding,
 
 }  // namespace
 
-std::vector<LintFinding> lintBytes(std::string_view bytes) {
-    return *lintBytes(bytes, [] { return false; });
-}
-
-std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const LintStop& stop) {
-    const std::optional<Reading> read = readWithPositions(bytes, stop);
-    if (!read)
-        return std::nullopt;
-    return lintReading(*read, stop);
-}
-
-std::optional<std::vector<LintFinding>> lintReading(const Reading& reading, const LintStop& stop) {
-    if (reading.failure)
-        return std::vector<LintFinding>{refusal(reading)};
-    if (stop())
-        return std::nullopt;
-    std::optional<std::vector<LintFinding>> findings = runChecks(reading, byDefault, stop);
-    if (findings)
-        withSpans(reading, *findings);
-    return findings;
-}
-
 LintOutcome lintWith(std::string_view bytes, const LintOptions& options) {
     const std::function<bool(LintCode)> enabled =
-        options.enabled ? options.enabled : std::function<bool(LintCode)>(byDefault);
+        options.enabled ? options.enabled : std::function<bool(LintCode)>([](LintCode code) {
+            return byDefault(codeInfo(code));
+        });
+    const LintSelection selected = [&](const LintCodeInfo& code) { return enabled(code.code); };
+    const auto never = [] { return false; };
     const Reading reading = readWithPositions(bytes);
     LintOutcome outcome;
     // Memory that ran out is no finding on the file: the run cannot finish it.
@@ -122,14 +132,15 @@ LintOutcome lintWith(std::string_view bytes, const LintOptions& options) {
         throw std::bad_alloc();
     if (reading.failure) {
         outcome.findings = misplacedSuppressions(reading);
-        outcome.findings.push_back(refusal(reading));
+        std::optional<std::vector<LintFinding>> refused = lintReading(reading, never, selected);
+        for (LintFinding& finding : *refused)
+            outcome.findings.push_back(std::move(finding));
         inDocumentOrder(outcome.findings);
         return outcome;
     }
     outcome.opened = true;
     outcome.tuningRoot = isTuningRoot(*reading.root);
-    std::vector<LintFinding> found = *runChecks(reading, enabled, nullptr);
-    withSpans(reading, found);
+    std::vector<LintFinding> found = *lintReading(reading, never, selected);
     std::vector<LintFinding> notes;  // on the suppressions themselves
     std::vector<Suppression> suppressions = suppressionsOf(reading, notes);
     for (LintFinding& finding : found) {

@@ -53,21 +53,6 @@ bool isOneOf(std::string_view name, const std::vector<std::string_view>& names) 
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// "; \"traget\" did you mean \"target\"?" for the first attribute of element
-// whose name is none of wanted but a misspelling or another case of one;
-// empty when there is none.
-std::string misspeltAttribute(const XmlElement& element,
-                              const std::vector<std::string_view>& wanted) {
-    for (const XmlAttribute& attribute : element.attributes()) {
-        if (isOneOf(attribute.name(), wanted))
-            continue;
-        const std::string suggestion = didYouMean(suggestedName(attribute.name(), wanted));
-        if (!suggestion.empty())
-            return "; " + quoted(attribute.name()) + suggestion.substr(1);
-    }
-    return std::string();
-}
-
 // "profile movie of speaker/stereo/Tarnwick/TW-410": what a host asks for.
 std::string hostProfile(const TuningQuery& criteria) {
     return "profile " + shown(criteria.profileType) + " of " + shown(criteria.endpointType) + "/" +
@@ -177,8 +162,7 @@ void checkNoFormatVersion(const LintFacts& facts, FindingSink& sink) {
     }
     if (headerAttribute(facts.root, HeaderValue::kFormatVersion))
         return;
-    std::string message = "<xml_version> has no value: the host gets no format version" +
-                          misspeltAttribute(*version, {"value"});
+    std::string message = "<xml_version> has no value: the host gets no format version";
     if (!version->text().empty())
         message += "; its text " + quoted(version->text()) + " is not read, write value=\"" +
                    shown(version->text()) + "\"";
@@ -202,8 +186,7 @@ void checkNoBrandModel(const LintFacts& facts, FindingSink& sink) {
     }
     if (!missing.empty())
         sink.add(facts.offset(first), "the first <endpoint> has no " + joined(missing, " and no ") +
-                                          ": the host gets no " + joined(missing, " and no ") +
-                                          misspeltAttribute(first, {"brand", "model"}));
+                                          ": the host gets no " + joined(missing, " and no "));
 }
 
 void checkEndpointMissingAttribute(const LintFacts& facts, FindingSink& sink) {
@@ -218,8 +201,7 @@ void checkEndpointMissingAttribute(const LintFacts& facts, FindingSink& sink) {
         if (!missing.empty())
             sink.add(facts.offset(*endpoint),
                      "<endpoint> without " + joined(missing, " and ") +
-                         ": no host selects it, not even with empty criteria" +
-                         misspeltAttribute(*endpoint, criterionAttributes(Criterion::kEndpoint)));
+                         ": no host selects it, not even with empty criteria");
     }
 }
 
@@ -228,8 +210,7 @@ void checkProfileMissingType(const LintFacts& facts, FindingSink& sink) {
         return;
     for (const XmlElement* profile : facts.host->profiles) {
         if (!profile->findAttribute("type"))
-            sink.add(facts.offset(*profile), "<profile> without type: no host selects it" +
-                                                 misspeltAttribute(*profile, {"type"}));
+            sink.add(facts.offset(*profile), "<profile> without type: no host selects it");
     }
 }
 
@@ -287,6 +268,8 @@ void checkEntryWithoutValue(const LintFacts& facts, FindingSink& sink) {
         const ValueSource source = valueSourceOf(*entry.element);
         if (source.kind != ValueKind::kEmpty)
             continue;
+        if (!source.attribute && facts.dropped(*entry.element, {"value", "preset"}))
+            continue;  // `<pregain value=-2.5/>`: one mistake, said by unquoted-attribute
         if (!source.attribute) {
             sink.add(facts.offset(*entry.element),
                      entry.what() + " has no attribute: the host gets " + quoted(entry.empty()));
@@ -294,8 +277,7 @@ void checkEntryWithoutValue(const LintFacts& facts, FindingSink& sink) {
         }
         std::string message = entry.what() + " starts with attribute " +
                               quoted(source.attribute->name()) +
-                              ", not value or preset: the host gets " + quoted(entry.empty()) +
-                              misspeltAttribute(*entry.element, {"value", "preset"});
+                              ", not value or preset: the host gets " + quoted(entry.empty());
         // One that would give the value if it stood first.
         const XmlAttribute* giving = nullptr;
         for (const XmlAttribute& later : entry.element->attributes()) {
@@ -361,6 +343,18 @@ void checkMissingConstant(const LintFacts& facts, FindingSink& sink) {
                                             hostProfile(*entry.criteria) +
                                             (skipped.empty() ? didYouMean(better) : skipped),
                                         better);
+        for (const ConstantDefinition& definition : facts.host->constants) {
+            if (!skipped.empty() && definition.element->name() == preset.value()) {
+                finding.related.push_back(
+                    facts.related(*definition.element, "the constant, skipped"));
+                break;
+            }
+            if (better && definition.attribute && definition.key == *better) {
+                finding.related.push_back(
+                    facts.related(*definition.element, "the constant it may mean"));
+                break;
+            }
+        }
         if (better) {
             const AttributePlace& place = *facts.reading.place(preset);
             finding.fixes.push_back(
@@ -377,7 +371,7 @@ void checkSettingWithoutValue(const LintFacts& facts, FindingSink& sink) {
     if (!setting)
         return;
     for (const XmlElement& child : setting->children()) {
-        if (settingValueOf(child))
+        if (settingValueOf(child) || facts.dropped(child, {"value"}))
             continue;
         std::string message = "setting " + angled(child.name()) + " has no value: the host gets " +
                               quoted(std::string(child.name()) + "=");
@@ -396,11 +390,11 @@ void checkConstantWithoutValue(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
     for (const ConstantDefinition& definition : facts.host->constants) {
-        if (!definition.attribute)
+        if (!definition.attribute &&
+            !facts.dropped(*definition.element, {"target", "gain", "fs_48000"}))
             sink.add(facts.offset(*definition.element),
                      "constant " + angled(definition.element->name()) +
-                         " has none of target, gain, fs_48000: it is skipped" +
-                         misspeltAttribute(*definition.element, {"target", "gain", "fs_48000"}));
+                         " has none of target, gain, fs_48000: it is skipped");
     }
 }
 
@@ -441,17 +435,46 @@ void checkNoFrequency(const LintFacts& facts, FindingSink& sink) {
                  "gets no tuning for any profile");
 }
 
-// A value the host receives that holds CR or LF breaks the lines of its text.
+// A value the host receives that holds CR or LF breaks the lines of its text;
+// a criterion that holds one inside is not what a host asks for, as XML reads
+// it there a space (one at a criterion's ends is white-space-around-value's).
 void checkLineBreakInValue(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
+    std::set<const XmlAttribute*> reported;
     for (const HostValue& value : facts.host->values) {
         const XmlAttribute& attribute = *value.attribute;
-        if (!value.criterion && hasLineBreak(attribute.value()))
+        // A value that runs into the next element is unquoted-attribute's.
+        if (!value.criterion && hasLineBreak(attribute.value()) &&
+            !LintFacts::missingQuote(attribute.value()) && reported.insert(&attribute).second)
             sink.add(facts.offset(attribute),
                      "the value of " + quoted(attribute.name()) +
                          " holds a line break: " + value.what +
                          " that the host gets spans lines, and breaks the lines of its text");
+    }
+    for (const HostValue& value : facts.host->values) {
+        const XmlAttribute& attribute = *value.attribute;
+        const std::string_view text = attribute.value();
+        const std::size_t first = text.find_first_not_of(" \t\r\n");
+        if (!value.criterion || reported.count(&attribute) || first == std::string_view::npos)
+            continue;
+        const std::size_t last = text.find_last_not_of(" \t\r\n");
+        const std::string_view inner = text.substr(first, last - first + 1);
+        if (!hasLineBreak(inner) || !reported.insert(&attribute).second)
+            continue;
+        // XML reads CR LF, or a CR or LF alone, as one space, and a tab as one.
+        std::string meant;
+        for (std::size_t i = 0; i < inner.size(); ++i) {
+            const char c = inner[i];
+            if (c == '\r' && i + 1 < inner.size() && inner[i + 1] == '\n')
+                continue;
+            meant += c == '\r' || c == '\n' || c == '\t' ? ' ' : c;
+        }
+        sink.add(facts.offset(attribute),
+                 "the " + shown(attribute.name()) + " " + quoted(text) +
+                     " holds a line break, which XML reads as a space: criteria are compared "
+                     "exactly, so a host that asks for " +
+                     quoted(meant) + " does not select this");
     }
 }
 

@@ -18,4 +18,9 @@ std::string parseHint(const Reading& reading);
 // ends at the comment's '>': the cause of the failure, where lint reports it.
 std::optional<std::size_t> commentInStartTag(const Reading& reading);
 
+// Where the mistake of a reading that failed lies, when it is not where the
+// reader stopped: a start tag being typed (`<tun` before a close tag), or the
+// attribute whose value's quote is left open.
+std::optional<std::size_t> parseCause(const Reading& reading);
+
 }  // namespace Sonalith::Tool
