@@ -26,13 +26,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/sonalith.h DESTINATION ${CMAKE_INSTA
         COMPONENT Sonalith)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/sonalith COMPONENT Sonalith)
-if(WIN32)
+if(MINGW)
   # Sonalith.dll goes to bin and libSonalith.dll.a to lib with the rule above;
   # hosts built with the Microsoft toolchain link Sonalith.lib, and those that
   # bind by ordinal or make their own import library need the .def.
   install(FILES ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/Sonalith.def
                 ${CMAKE_ARCHIVE_OUTPUT_DIRECTORY}/Sonalith.lib
           DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Sonalith)
+elseif(WIN32)
+  # An MSVC-style build: the rule above installs the linker's Sonalith.lib.
+  install(FILES ${PROJECT_SOURCE_DIR}/api/sonalith.def DESTINATION ${CMAKE_INSTALL_LIBDIR}
+          RENAME Sonalith.def COMPONENT Sonalith)
 endif()
 
 if(TARGET sonalith_tool)
