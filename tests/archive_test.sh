@@ -98,79 +98,167 @@ package_step() { # package_step STEP PREFIX [cmake -D arguments...]
     -P "$source/tests/package_test.cmake"
 }
 
+# What every archive and the -dev package hold besides the binaries: the
+# README, the files it names, the bindings.
+shared_files=(share/doc/sonalith/README.md share/doc/sonalith/examples/host.c
+  share/doc/sonalith/examples/tuning.xml share/doc/sonalith/examples/draft.xml
+  share/doc/sonalith/examples/draft-revised.xml share/sonalith/dotnet/Sonalith.cs
+  share/sonalith/python/README.md share/sonalith/python/pyproject.toml
+  share/sonalith/python/build_backend/sonalith_backend.py share/sonalith/python/sonalith/__init__.py
+  share/sonalith/python/sonalith/_native.py share/sonalith/python/sonalith/py.typed)
+cmake_files=(lib/cmake/Sonalith/SonalithConfig.cmake lib/cmake/Sonalith/SonalithConfigVersion.cmake
+  lib/cmake/Sonalith/SonalithTargets.cmake lib/cmake/Sonalith/SonalithTargets-release.cmake)
+
+# listed_once NAMES...: no entry of an archive's listing comes twice.
+listed_once() {
+  local repeated
+  repeated=$(printf '%s\n' "$@" | LC_ALL=C sort | uniq -d)
+  [ -z "$repeated" ] || fail "listed more than once: $repeated"
+}
+
+# readme_links TOP: each relative link of the installed README finds its file
+# in the tree, and the header's link is one of them.
+readme_links() {
+  local doc="$1/share/doc/sonalith" target count=0
+  while IFS= read -r target; do
+    target=${target%%#*}
+    [ -e "$doc/$target" ] || fail "the installed README links $target, which is not there"
+    count=$((count + 1))
+  done < <(grep -o '\]([^)]*)' "$doc/README.md" | sed 's/^](//; s/)$//' | grep -v '^[a-z]*:' | grep -v '^#')
+  grep -q '](../../../include/sonalith.h)' "$doc/README.md" || fail "no link to the header"
+  echo "$count links of the installed README found"
+}
+
 linux_archive() {
   local archive="$build/archives/sonalith-$version-linux-$(uname -m).tar.gz"
   local top="$work/tgz/sonalith-$version-linux-$(uname -m)"
   mkdir -p "$work/tgz"
   tar -xzf "$archive" -C "$work/tgz"
+  mapfile -t listing < <(tar -tzf "$archive")
+  listed_once "${listing[@]}"
   same_files "$top" bin/sonalith bin/sonalith.debug include/sonalith.h \
     lib/libsonalith.so lib/libsonalith.so.1 "lib/libsonalith.so.$version" \
-    "lib/libsonalith.so.$version.debug" lib/cmake/Sonalith/SonalithConfig.cmake \
-    lib/cmake/Sonalith/SonalithConfigVersion.cmake lib/cmake/Sonalith/SonalithTargets.cmake \
-    lib/cmake/Sonalith/SonalithTargets-release.cmake lib/pkgconfig/sonalith.pc \
-    share/doc/sonalith/README.md
+    "lib/libsonalith.so.$version.debug" "${cmake_files[@]}" lib/pkgconfig/sonalith.pc \
+    "${shared_files[@]}"
+  readme_links "$top"
   split_debug "" "$top/bin/sonalith"
   split_debug "" "$top/lib/libsonalith.so.$version"
   [ "$("$top/bin/sonalith" --version)" = "sonalith $version" ] || fail "the tool's version"
 }
 
-# The .deb files: names, versions, dependencies and contents.
+# The .deb files, split as Debian splits a library: names, versions, control
+# fields, dependencies, the shlibs file and contents.
+debs=(libsonalith1 libsonalith-dev sonalith libsonalith1-dbgsym sonalith-dbgsym)
+deb_file() { echo "$build/archives/$1_${version}_$(dpkg --print-architecture).deb"; }
+
 deb_control() {
-  local deb="$build/archives/sonalith_${version}_$(dpkg --print-architecture).deb"
-  local dbgsym="$build/archives/sonalith-dbgsym_${version}_$(dpkg --print-architecture).deb"
-  [ "$(dpkg-deb -f "$deb" Package Version)" = "Package: sonalith"$'\n'"Version: $version" ] ||
-    fail "control of $deb: $(dpkg-deb -f "$deb")"
-  dpkg-deb -f "$deb" Depends | grep -q 'libc6 (>= ' || fail "no computed Depends in $deb"
-  [ "$(dpkg-deb -f "$dbgsym" Package Depends)" = \
-    "Package: sonalith-dbgsym"$'\n'"Depends: sonalith (= $version)" ] ||
-    fail "control of $dbgsym: $(dpkg-deb -f "$dbgsym")"
-  mkdir -p "$work/deb" "$work/dbgsym"
-  dpkg-deb -x "$deb" "$work/deb"
-  dpkg-deb -x "$dbgsym" "$work/dbgsym"
-  same_files "$work/deb/usr" bin/sonalith include/sonalith.h lib/libsonalith.so \
-    lib/libsonalith.so.1 "lib/libsonalith.so.$version" lib/cmake/Sonalith/SonalithConfig.cmake \
-    lib/cmake/Sonalith/SonalithConfigVersion.cmake lib/cmake/Sonalith/SonalithTargets.cmake \
-    lib/cmake/Sonalith/SonalithTargets-release.cmake lib/pkgconfig/sonalith.pc \
-    share/doc/sonalith/README.md
-  same_files "$work/dbgsym/usr" lib/debug/usr/bin/sonalith.debug \
-    "lib/debug/usr/lib/libsonalith.so.$version.debug"
+  local name deb field
+  for name in "${debs[@]}"; do
+    deb=$(deb_file "$name")
+    [ "$(dpkg-deb -f "$deb" Package Version)" = "Package: $name"$'\n'"Version: $version" ] ||
+      fail "control of $deb: $(dpkg-deb -f "$deb")"
+    for field in Architecture Maintainer Section Priority Source Installed-Size Description; do
+      [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "$name has no $field"
+    done
+    dpkg-deb -f "$deb" Maintainer | grep -Eq '^[^<]+ <[^@> ]+@[^> ]+>$' ||
+      fail "$name: Maintainer without an address: $(dpkg-deb -f "$deb" Maintainer)"
+    mkdir -p "$work/deb/$name"
+    dpkg-deb -x "$deb" "$work/deb/$name"
+  done
+  # Every package but the debug ones has a long description besides its synopsis.
+  for name in libsonalith1 libsonalith-dev sonalith; do
+    [ "$(dpkg-deb -f "$(deb_file "$name")" Description | wc -l)" -ge 3 ] ||
+      fail "$name has no long description"
+  done
+  dpkg-deb -f "$(deb_file libsonalith1)" Depends | grep -q 'libc6 (>= ' ||
+    fail "no computed Depends in libsonalith1"
+  [ "$(dpkg-deb -f "$(deb_file libsonalith-dev)" Depends)" = "libsonalith1 (= $version)" ] ||
+    fail "libsonalith-dev depends on $(dpkg-deb -f "$(deb_file libsonalith-dev)" Depends)"
+  dpkg-deb -f "$(deb_file sonalith)" Depends | grep -q "^libsonalith1 (>= $version), libc6 (>= " ||
+    fail "sonalith depends on $(dpkg-deb -f "$(deb_file sonalith)" Depends)"
+  [ "$(dpkg-deb -f "$(deb_file sonalith-dbgsym)" Depends)" = "sonalith (= $version)" ] ||
+    fail "sonalith-dbgsym's Depends"
+  [ "$(dpkg-deb -f "$(deb_file libsonalith1-dbgsym)" Depends)" = "libsonalith1 (= $version)" ] ||
+    fail "libsonalith1-dbgsym's Depends"
+  # A host's package built on this one may take any later 1.x.
+  dpkg-deb -e "$(deb_file libsonalith1)" "$work/deb/libsonalith1-control"
+  [ "$(cat "$work/deb/libsonalith1-control/shlibs")" = "libsonalith 1 libsonalith1 (>= $version)" ] ||
+    fail "shlibs: $(cat "$work/deb/libsonalith1-control/shlibs")"
+  same_files "$work/deb/libsonalith1/usr" lib/libsonalith.so.1 "lib/libsonalith.so.$version"
+  same_files "$work/deb/libsonalith-dev/usr" include/sonalith.h lib/libsonalith.so \
+    "${cmake_files[@]}" lib/pkgconfig/sonalith.pc "${shared_files[@]}"
+  same_files "$work/deb/sonalith/usr" bin/sonalith
+  same_files "$work/deb/libsonalith1-dbgsym/usr" "lib/debug/usr/lib/libsonalith.so.$version.debug"
+  same_files "$work/deb/sonalith-dbgsym/usr" lib/debug/usr/bin/sonalith.debug
+  grep -q '^prefix=/usr$' "$work/deb/libsonalith-dev/usr/lib/pkgconfig/sonalith.pc" ||
+    fail "the -dev package's sonalith.pc: $(cat "$work/deb/libsonalith-dev/usr/lib/pkgconfig/sonalith.pc")"
+  readme_links "$work/deb/libsonalith-dev/usr"
 }
 
-# `dpkg -i` of both packages, then a host built with nothing but -lsonalith, in
-# a mount namespace of its own whose /usr, /etc and /var are overlays on
-# scratch space: the install is real for dpkg, the compiler and the loader,
-# and gone for everyone else, and afterwards.
+# `dpkg -i` of each package in turn, the runtime alone first, in a mount
+# namespace of its own whose /usr, /etc and /var are overlays on scratch space:
+# the install is real for dpkg, the compiler and the loader, and gone for
+# everyone else, and afterwards. With the -dev package a host is built by
+# pkg-config's flags (which must hold no "..") and by the CMake package, and
+# dpkg-shlibdeps, as a host's package is made, gives it a dependency on
+# libsonalith1 of this version or later.
 deb_install() {
-  local arch scratch status=0
-  arch=$(dpkg --print-architecture)
+  local scratch status=0 name packages=()
   scratch=$(mktemp -d)
-  cp "$source/examples/host.c" "$work/host.c"
+  for name in "${debs[@]}"; do
+    packages+=("$(deb_file "$name")")
+  done
+  mkdir -p "$work/deb-host/debian"
+  cp "$source/examples/host.c" "$work/deb-host/host.c"
+  cp "$source/tests/package/CMakeLists.txt" "$work/deb-host/CMakeLists.txt"
+  cp "$source/tests/version_test.c" "$work/deb-host/version_test.c"
+  printf 'Source: host\n\nPackage: host\nArchitecture: any\n' >"$work/deb-host/debian/control"
   unshare --mount --propagation private bash -euo pipefail -c '
-    scratch=$1
+    scratch=$1 host=$2 example=$3 version=$4
+    shift 4
     mount -t tmpfs sonalith-archive-test "$scratch"
     for dir in usr etc var; do
       mkdir -p "$scratch/$dir-upper" "$scratch/$dir-work"
       mount -t overlay overlay \
         -o "lowerdir=/$dir,upperdir=$scratch/$dir-upper,workdir=$scratch/$dir-work" "/$dir"
     done
-    dpkg -i "$2" "$3"
-    dpkg-query -W -f "\${Package} \${Status}\n" sonalith sonalith-dbgsym
-    cd "$4"
-    cc host.c -lsonalith -o host
-    ./host "$5" >host.out
+    for deb in "$@"; do
+      dpkg -i "$deb"
+    done
+    dpkg-query -W -f "\${Package} \${Status}\n" libsonalith1 libsonalith-dev sonalith \
+      libsonalith1-dbgsym sonalith-dbgsym
+    cd "$host"
+    echo "pkg-config: $(pkg-config --cflags --libs sonalith)"
+    cc host.c $(pkg-config --cflags --libs sonalith) -o host
+    ./host "$example" >host.out
+    echo "shlibs: $(dpkg-shlibdeps -O -e host 2>/dev/null)"
+    cmake -S . -B build -DHOST_SOURCE="$host/host.c" \
+      -DVERSION_SOURCE="$host/version_test.c" >/dev/null
+    cmake --build build >/dev/null
+    build/consumer "$example" >cmake-host.out
+    build/version_check
     sonalith --version
     test -f /usr/lib/debug/usr/bin/sonalith.debug
-    dpkg --purge sonalith-dbgsym sonalith
+    test -f "/usr/lib/debug/usr/lib/libsonalith.so.$version.debug"
+    dpkg --purge sonalith-dbgsym libsonalith1-dbgsym sonalith libsonalith-dev libsonalith1
     test ! -e /usr/include/sonalith.h
-  ' deb-install "$scratch" "$build/archives/sonalith_${version}_$arch.deb" \
-    "$build/archives/sonalith-dbgsym_${version}_$arch.deb" "$work" "$example" \
+    test ! -e /usr/lib/libsonalith.so.1
+  ' deb-install "$scratch" "$work/deb-host" "$example" "$version" "${packages[@]}" \
     >"$work/deb-install.out" 2>&1 || status=$?
   rmdir "$scratch"
   cat "$work/deb-install.out"
   [ "$status" -eq 0 ] || fail "the install in its own namespace failed"
-  grep -q "^sonalith install ok installed$" "$work/deb-install.out" || fail "sonalith not installed"
+  for name in "${debs[@]}"; do
+    grep -q "^$name install ok installed$" "$work/deb-install.out" || fail "$name not installed"
+  done
   grep -q "^sonalith $version$" "$work/deb-install.out" || fail "the installed tool's version"
-  host_output "$(cat "$work/host.out")"
+  grep -q '^pkg-config: -lsonalith $' "$work/deb-install.out" ||
+    grep -q '^pkg-config: -I/usr/include -lsonalith $' "$work/deb-install.out" ||
+    fail "pkg-config's flags: $(grep '^pkg-config' "$work/deb-install.out")"
+  grep -q "^shlibs: shlibs:Depends=.*libsonalith1 (>= $version)" "$work/deb-install.out" ||
+    fail "a host package's dependency: $(grep '^shlibs' "$work/deb-install.out")"
+  host_output "$(cat "$work/deb-host/host.out")"
+  host_output "$(cat "$work/deb-host/cmake-host.out")"
   [ ! -e /usr/include/sonalith.h ] || fail "the install is seen outside its namespace"
 }
 
@@ -179,12 +267,12 @@ windows_archive() {
   local top="$work/zip/sonalith-$version-windows-x64"
   mkdir -p "$work/zip"
   (cd "$work/zip" && cmake -E tar xf "$archive")
+  mapfile -t listing < <(python3 -c 'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "$archive")
+  listed_once "${listing[@]}"
   same_files "$top" bin/Sonalith.dll bin/Sonalith.dll.debug bin/sonalith.exe \
     bin/sonalith.exe.debug include/sonalith.h lib/Sonalith.lib lib/libSonalith.dll.a \
-    lib/Sonalith.def lib/cmake/Sonalith/SonalithConfig.cmake \
-    lib/cmake/Sonalith/SonalithConfigVersion.cmake lib/cmake/Sonalith/SonalithTargets.cmake \
-    lib/cmake/Sonalith/SonalithTargets-release.cmake lib/pkgconfig/sonalith.pc \
-    share/doc/sonalith/README.md
+    lib/Sonalith.def "${cmake_files[@]}" lib/pkgconfig/sonalith.pc "${shared_files[@]}"
+  readme_links "$top"
   split_debug x86_64-w64-mingw32- "$top/bin/Sonalith.dll"
   split_debug x86_64-w64-mingw32- "$top/bin/sonalith.exe"
   # Sonalith.lib in the Microsoft toolchain's short import format: one member
@@ -230,7 +318,7 @@ linux)
   fi
   check ".deb control files and contents" deb_control
   if unshare --mount --propagation private true 2>/dev/null; then
-    check ".deb: dpkg -i, then a host built with -lsonalith alone" deb_install
+    check ".deb: each package installed, hosts by pkg-config and the CMake package, a host package's dependency" deb_install
   else
     echo "skipped: .deb install (no mount namespace can be made here; needs root)"
   fi
