@@ -75,6 +75,11 @@ split_debug() {
   fi
   "${tools}objdump" -h "$binary.debug" | grep -q '\.debug_info' ||
     fail "$binary.debug holds no debug information"
+  # The builder's folders are mapped out of the debug information.
+  "${tools}objcopy" --decompress-debug-sections "$binary.debug" "$work/plain.debug"
+  if grep -q -F "$source" "$work/plain.debug" "$binary"; then
+    fail "$binary or its debug file holds the build's path $source"
+  fi
   "${tools}objcopy" --dump-section .gnu_debuglink="$work/debuglink" "$binary" "$work/discard" ||
     fail "$binary has no debug link"
   python3 - "$work/debuglink" "$binary.debug" <<'PYTHON'
@@ -274,6 +279,17 @@ windows_archive() {
     lib/Sonalith.def "${cmake_files[@]}" lib/pkgconfig/sonalith.pc "${shared_files[@]}"
   readme_links "$top"
   split_debug x86_64-w64-mingw32- "$top/bin/Sonalith.dll"
+  # Both binaries carry a version resource with their own name, the version,
+  # and the owner's fields (empty until the owner sets them).
+  python3 - "$top/bin" "$version" <<'PYTHON'
+import sys
+for name in ("Sonalith.dll", "sonalith.exe"):
+    data = open(f"{sys.argv[1]}/{name}", "rb").read()
+    for text in ("VS_VERSION_INFO", "OriginalFilename", name, "FileVersion", sys.argv[2],
+                 "CompanyName", "LegalCopyright"):
+        if text.encode("utf-16-le") not in data:
+            sys.exit(f"{name}: the version resource has no {text!r}")
+PYTHON
   split_debug x86_64-w64-mingw32- "$top/bin/sonalith.exe"
   # Sonalith.lib in the Microsoft toolchain's short import format: one member
   # per export and the descriptors, each named after the DLL, none after a file

@@ -55,7 +55,7 @@ if(NOT def)
 endif()
 
 # What builds without the Microsoft libraries: the version resource.
-file(RELATIVE_PATH resource ${build} ${library_dir}/api/CMakeFiles/sonalith.dir/sonalith.rc.res)
+file(RELATIVE_PATH resource ${build} ${library_dir}/api/CMakeFiles/sonalith.dir/sonalith_version.rc.res)
 run(${env} ${path}/ninja -C ${build} ${resource})
 file(READ ${build}/${resource} bytes HEX)
 # "1.0.0" in UTF-16, the resource's FileVersion text.
