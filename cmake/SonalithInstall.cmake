@@ -13,7 +13,8 @@
 #                 README, the examples and the bindings
 #   PkgConfig     sonalith.pc, which finds the prefix from its own place
 #   Tool          the sonalith tool
-#   Debug         the debug files beside the binaries (the archives)
+#   Debug         the debug files beside the binaries (the archives), and
+#                 Sonalith.pdb beside Sonalith.dll
 # and, installed only when asked for by name, for the Debian packages:
 #   PkgConfigSystem        sonalith.pc naming the prefix itself (/usr)
 #   DebugSymbolsRuntime,   the debug files where the debugger looks for those
@@ -103,6 +104,12 @@ if(SONALITH_SEPARATE_DEBUG_INFO)
               COMPONENT DebugSymbols${component} EXCLUDE_FROM_ALL)
     endif()
   endforeach()
+endif()
+
+if(SONALITH_DLL_PDB)
+  # The PDB, which Windows debuggers find beside the DLL.
+  install(FILES $<TARGET_FILE_DIR:sonalith>/Sonalith.pdb DESTINATION ${CMAKE_INSTALL_BINDIR}
+          COMPONENT Debug)
 endif()
 
 install(EXPORT SonalithTargets NAMESPACE Sonalith:: DESTINATION ${SONALITH_CMAKE_DIR}

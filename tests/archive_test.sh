@@ -274,11 +274,15 @@ windows_archive() {
   (cd "$work/zip" && cmake -E tar xf "$archive")
   mapfile -t listing < <(python3 -c 'import sys, zipfile; print("\n".join(zipfile.ZipFile(sys.argv[1]).namelist()))' "$archive")
   listed_once "${listing[@]}"
-  same_files "$top" bin/Sonalith.dll bin/Sonalith.dll.debug bin/sonalith.exe \
+  same_files "$top" bin/Sonalith.dll bin/Sonalith.dll.debug bin/Sonalith.pdb bin/sonalith.exe \
     bin/sonalith.exe.debug include/sonalith.h lib/Sonalith.lib lib/libSonalith.dll.a \
     lib/Sonalith.def "${cmake_files[@]}" lib/pkgconfig/sonalith.pc "${shared_files[@]}"
   readme_links "$top"
   split_debug x86_64-w64-mingw32- "$top/bin/Sonalith.dll"
+  python3 "$source/tests/windows/check_pdb.py" "$top/bin/Sonalith.dll" "$top/bin/Sonalith.pdb" \
+    "$build"
+  python3 "$source/tests/windows/check_pdb.py" "$top/bin/Sonalith.dll" "$top/bin/Sonalith.pdb" \
+    "$source"
   # Both binaries carry a version resource with their own name, the version,
   # and the owner's fields (empty until the owner sets them).
   python3 - "$top/bin" "$version" <<'PYTHON'
@@ -344,7 +348,7 @@ windows)
   export WINEPREFIX="$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LC_ALL=C.UTF-8
   wine_prefix=$WINEPREFIX
   [ -d "$wine_prefix" ] || wine_run wineboot --init >/dev/null 2>&1
-  check "zip contents, stripped binaries, their debug files and Sonalith.lib" windows_archive
+  check "zip contents, stripped binaries, their debug files, Sonalith.pdb by llvm-pdbutil, and Sonalith.lib" windows_archive
   top="$work/zip/sonalith-$version-windows-x64"
   if [ -d "$top" ]; then
     check "zip: a MinGW host by the CMake package and import library, under Wine" \

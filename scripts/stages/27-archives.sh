@@ -18,11 +18,12 @@ status=0
 
 wine=$(dpkg -L wine64 2>/dev/null | grep '/wine64$' | head -n 1 || true)
 if command -v x86_64-w64-mingw32-g++ >/dev/null && [ -n "$wine" ] &&
-  command -v lld-link-14 >/dev/null && command -v llvm-dlltool-14 >/dev/null; then
+  command -v lld-link-14 >/dev/null && command -v llvm-dlltool-14 >/dev/null &&
+  command -v clang++-14 >/dev/null && command -v llvm-pdbutil-14 >/dev/null; then
   ./scripts/configure.sh mingw >/dev/null
   cmake --build --preset mingw -j "$SONALITH_JOBS" --target package >/dev/null
   ./tests/archive_test.sh windows build/mingw </dev/null || status=1
 else
-  echo "Windows archive skipped: needs g++-mingw-w64-x86-64, wine64, lld-14 and llvm-14"
+  echo "Windows archive skipped: needs g++-mingw-w64-x86-64, wine64, clang-14, lld-14 and llvm-14"
 fi
 exit "$status"
