@@ -10,7 +10,8 @@
 #   Runtime       the shared library (libsonalith.so.1, Sonalith.dll)
 #   Development   the header, the link-time files (libsonalith.so, the import
 #                 libraries, the .def), the CMake and pkg-config packages, the
-#                 README, the examples and the bindings
+#                 README, the examples and the .NET binding's source
+#   Python        the Python wheel with the library inside (the archives)
 #   PkgConfig     sonalith.pc, which finds the prefix from its own place
 #   Tool          the sonalith tool
 #   Debug         the debug files beside the binaries (the archives), and
@@ -54,8 +55,7 @@ endif()
 set(SONALITH_INSTALLED_SOURCES
   "include/sonalith.h=${CMAKE_INSTALL_INCLUDEDIR}/sonalith.h"
   "README.md=${SONALITH_DOC_DIR}/README.md"
-  "bindings/dotnet/Sonalith.cs=${SONALITH_DATA_DIR}/dotnet/Sonalith.cs"
-  "bindings/python=${SONALITH_DATA_DIR}/python")
+  "bindings/dotnet/Sonalith.cs=${SONALITH_DATA_DIR}/dotnet/Sonalith.cs")
 foreach(example host.c tuning.xml draft.xml draft-revised.xml)
   list(APPEND SONALITH_INSTALLED_SOURCES
        "examples/${example}=${SONALITH_DOC_DIR}/examples/${example}")
@@ -68,11 +68,7 @@ sonalith_installed_readme(${PROJECT_SOURCE_DIR}/README.md ${package_files}/READM
 install(FILES ${package_files}/README.md DESTINATION ${SONALITH_DOC_DIR} COMPONENT Development)
 install(FILES ${PROJECT_SOURCE_DIR}/bindings/dotnet/Sonalith.cs
         DESTINATION ${SONALITH_DATA_DIR}/dotnet COMPONENT Development)
-# The Python package as pip installs it from a folder (its tests stay behind).
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/bindings/python/
-        DESTINATION ${SONALITH_DATA_DIR}/python COMPONENT Development
-        PATTERN tests EXCLUDE PATTERN __pycache__ EXCLUDE PATTERN "*.pyc" EXCLUDE
-        PATTERN "*.so*" EXCLUDE PATTERN "*.dll" EXCLUDE PATTERN "*.dylib" EXCLUDE)
+include(SonalithWheel)
 
 if(TARGET sonalith_tool)
   # The installed tool finds the installed library beside it.

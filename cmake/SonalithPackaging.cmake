@@ -57,7 +57,7 @@ functions.")
 # group: package name, section, components, dependencies, description
 set(groups
   "runtime|libsonalith1|libs|Runtime||XML audio tuning file reader for host programs - shared library\n${about}\n.\nThis package holds the shared library."
-  "dev|libsonalith-dev|libdevel|Development,PkgConfigSystem|libsonalith1 ${same}|XML audio tuning file reader for host programs - development files\n${about}\n.\nThis package holds what a host program is built with: the header, the\nlink to the library, the CMake and pkg-config packages, the README with\nan example host and tuning files, the .NET binding's source and the\nPython package."
+  "dev|libsonalith-dev|libdevel|Development,PkgConfigSystem|libsonalith1 ${same}|XML audio tuning file reader for host programs - development files\n${about}\n.\nThis package holds what a host program is built with: the header, the\nlink to the library, the CMake and pkg-config packages, the README with\nan example host and tuning files, and the .NET binding's source."
   "tool|sonalith|utils|Tool|libsonalith1 ${at_least}|command-line tool for XML audio tuning files\n${about}\n.\nThe sonalith tool checks a tuning file, finds what parses but does not\nreach a host as meant (lint), shows the exact text a host receives (dump)\nand what a revision changes for it (diff), and serves editors (lsp).")
 if(SONALITH_SEPARATE_DEBUG_INFO)
   list(APPEND groups

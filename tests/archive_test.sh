@@ -104,13 +104,10 @@ package_step() { # package_step STEP PREFIX [cmake -D arguments...]
 }
 
 # What every archive and the -dev package hold besides the binaries: the
-# README, the files it names, the bindings.
+# README, the files it names, the .NET binding.
 shared_files=(share/doc/sonalith/README.md share/doc/sonalith/examples/host.c
   share/doc/sonalith/examples/tuning.xml share/doc/sonalith/examples/draft.xml
-  share/doc/sonalith/examples/draft-revised.xml share/sonalith/dotnet/Sonalith.cs
-  share/sonalith/python/README.md share/sonalith/python/pyproject.toml
-  share/sonalith/python/build_backend/sonalith_backend.py share/sonalith/python/sonalith/__init__.py
-  share/sonalith/python/sonalith/_native.py share/sonalith/python/sonalith/py.typed)
+  share/doc/sonalith/examples/draft-revised.xml share/sonalith/dotnet/Sonalith.cs)
 cmake_files=(lib/cmake/Sonalith/SonalithConfig.cmake lib/cmake/Sonalith/SonalithConfigVersion.cmake
   lib/cmake/Sonalith/SonalithTargets.cmake lib/cmake/Sonalith/SonalithTargets-release.cmake)
 
@@ -134,6 +131,43 @@ readme_links() {
   echo "$count links of the installed README found"
 }
 
+# wheel_contents WHEEL LIBRARY TAG: the wheel holds the package, LIBRARY
+# beside it, and its metadata, tagged py3-none-TAG and not pure.
+wheel_contents() {
+  python3 - "$@" <<'PYTHON'
+import sys, zipfile
+wheel, library, tag = sys.argv[1:]
+archive = zipfile.ZipFile(wheel)
+names = sorted(archive.namelist())
+info = [name for name in names if name.endswith(".dist-info/WHEEL")]
+expected = sorted(["sonalith/__init__.py", "sonalith/_native.py", "sonalith/py.typed",
+                   f"sonalith/{library}"] + [info[0][: -len("WHEEL")] + part
+                                             for part in ("METADATA", "WHEEL", "RECORD")])
+if names != expected:
+    sys.exit(f"{wheel} holds {names}")
+text = archive.read(info[0]).decode()
+if f"Tag: py3-none-{tag}\n" not in text or "Root-Is-Purelib: false\n" not in text:
+    sys.exit(f"{wheel}'s WHEEL: {text}")
+PYTHON
+}
+
+linux_wheel() { # the wheel's tag, read back from what its library needs (objdump)
+  local wheel=$1 tag glibc needed
+  tag=$(basename "$wheel" .whl)
+  tag=${tag#sonalith-$version-py3-none-}
+  [[ $tag =~ ^manylinux_2_([0-9]+)_$(uname -m)$ ]] || fail "the wheel's tag: $tag"
+  glibc=${BASH_REMATCH[1]}
+  wheel_contents "$wheel" libsonalith.so.1 "$tag"
+  mkdir -p "$work/wheel"
+  (cd "$work/wheel" && python3 -m zipfile -e "$wheel" .)
+  cmp "$work/wheel/sonalith/libsonalith.so.1" "$top/lib/libsonalith.so.$version" ||
+    fail "the wheel's library is not the archive's"
+  needed=$(objdump -T "$work/wheel/sonalith/libsonalith.so.1" | grep -o '(GLIBC_2\.[0-9]*)' |
+    sed 's/(GLIBC_2\.//; s/)//' | sort -n | tail -n 1)
+  [ "$needed" -le "$glibc" ] || fail "the library needs glibc 2.$needed, the tag says 2.$glibc"
+  echo "wheel $tag: the library needs glibc 2.$needed"
+}
+
 linux_archive() {
   local archive="$build/archives/sonalith-$version-linux-$(uname -m).tar.gz"
   local top="$work/tgz/sonalith-$version-linux-$(uname -m)"
@@ -144,8 +178,9 @@ linux_archive() {
   same_files "$top" bin/sonalith bin/sonalith.debug include/sonalith.h \
     lib/libsonalith.so lib/libsonalith.so.1 "lib/libsonalith.so.$version" \
     "lib/libsonalith.so.$version.debug" "${cmake_files[@]}" lib/pkgconfig/sonalith.pc \
-    "${shared_files[@]}"
+    "${shared_files[@]}" "share/sonalith/python/$(basename "$top"/share/sonalith/python/*.whl)"
   readme_links "$top"
+  linux_wheel "$(echo "$top"/share/sonalith/python/sonalith-"$version"-py3-none-*.whl)"
   split_debug "" "$top/bin/sonalith"
   split_debug "" "$top/lib/libsonalith.so.$version"
   [ "$("$top/bin/sonalith" --version)" = "sonalith $version" ] || fail "the tool's version"
@@ -276,8 +311,15 @@ windows_archive() {
   listed_once "${listing[@]}"
   same_files "$top" bin/Sonalith.dll bin/Sonalith.dll.debug bin/Sonalith.pdb bin/sonalith.exe \
     bin/sonalith.exe.debug include/sonalith.h lib/Sonalith.lib lib/libSonalith.dll.a \
-    lib/Sonalith.def "${cmake_files[@]}" lib/pkgconfig/sonalith.pc "${shared_files[@]}"
+    lib/Sonalith.def "${cmake_files[@]}" lib/pkgconfig/sonalith.pc "${shared_files[@]}" \
+    "share/sonalith/python/sonalith-$version-py3-none-win_amd64.whl"
   readme_links "$top"
+  local wheel="$top/share/sonalith/python/sonalith-$version-py3-none-win_amd64.whl"
+  wheel_contents "$wheel" Sonalith.dll win_amd64
+  mkdir -p "$work/wheel"
+  (cd "$work/wheel" && python3 -m zipfile -e "$wheel" .)
+  cmp "$work/wheel/sonalith/Sonalith.dll" "$top/bin/Sonalith.dll" ||
+    fail "the wheel's DLL is not the archive's"
   split_debug x86_64-w64-mingw32- "$top/bin/Sonalith.dll"
   python3 "$source/tests/windows/check_pdb.py" "$top/bin/Sonalith.dll" "$top/bin/Sonalith.pdb" \
     "$build"
@@ -328,6 +370,42 @@ msvc_host() {
   (cd "$dir/build" && wine_run "$dir/build/msvc_host.exe")
 }
 
+# The archive's wheel installed into a fresh virtual environment, without an
+# index, and the binding's tests run against what it installed: the package
+# and the library in the environment, neither from the source tree.
+wheel_venv() {
+  local wheel venv="$work/venv"
+  wheel=$(echo "$top"/share/sonalith/python/sonalith-"$version"-py3-none-*.whl)
+  # Debian's interpreter and its pytest (another python3 may come first on
+  # PATH), seen from the environment; nothing else is.
+  local python=""
+  for candidate in /usr/bin/python3 python3; do
+    if "$candidate" -c 'import pytest, venv' 2>/dev/null; then
+      python=$candidate
+      break
+    fi
+  done
+  [ -n "$python" ] || fail "no python3 with pytest and venv (apt-get install python3-pytest python3-venv)"
+  "$python" -m venv --system-site-packages "$venv"
+  "$venv/bin/python" -m pip install -q --no-index --no-deps --disable-pip-version-check "$wheel"
+  mkdir -p "$work/pytest"
+  : >"$work/pytest/pytest.ini"
+  cd "$work/pytest"
+  env -u SONALITH_LIBRARY -u PYTHONPATH PYTHONDONTWRITEBYTECODE=1 "$venv/bin/python" - "$venv" <<'PYTHON'
+import pathlib, sys
+import sonalith
+from sonalith import _native
+installed = pathlib.Path(sonalith.__file__).resolve().parent
+assert installed.is_relative_to(pathlib.Path(sys.argv[1]).resolve()), installed
+loaded = pathlib.Path(_native.library()._name)
+assert loaded == installed / "libsonalith.so.1", loaded
+print(f"installed in {installed}, loads {loaded.name} from there")
+PYTHON
+  env -u SONALITH_LIBRARY -u PYTHONPATH PYTHONDONTWRITEBYTECODE=1 "$venv/bin/python" -m pytest -q \
+    -p no:cacheprovider -c "$work/pytest/pytest.ini" --rootdir "$work/pytest" \
+    "$source/bindings/python/tests"
+}
+
 case "$kind" in
 linux)
   check "tar.gz contents, stripped binaries and their debug files" linux_archive
@@ -335,6 +413,7 @@ linux)
   if [ -d "$top" ]; then
     check "tar.gz: a host by the CMake package" package_step find_package "$top" -DC_COMPILER=cc
     check "tar.gz: a host by pkg-config" package_step pkg_config "$top" -DC_COMPILER=cc
+    check "tar.gz: the wheel in a fresh venv, the binding's tests on what it installed" wheel_venv
   fi
   check ".deb control files and contents" deb_control
   if unshare --mount --propagation private true 2>/dev/null; then
