@@ -10,6 +10,9 @@
 #                                          first by the MinGW import library,
 #                                          the second by Sonalith.lib), both
 #                                          under Wine
+#   tests/archive_test.sh nuget DIR        DIR/Sonalith.VERSION.nupkg
+#                                          (scripts/make-nupkg.sh): installed
+#                                          by nuget, C# hosts on Mono
 # BUILD is the build tree whose `package` target made BUILD/archives. Ends with
 # a line "archives: N passed, N failed".
 set -euo pipefail
@@ -348,6 +351,45 @@ PYTHON
   fi
 }
 
+# The README's .csproj lines in a project of their own, built by Mono's
+# xbuild with the ZIP unpacked in the project's folder as `sonalith`: the
+# binding's file compiles in, and Sonalith.dll lands beside the program.
+csproj_lines() {
+  local top=$1 dir="$work/csproj" lines
+  mkdir -p "$dir"
+  cp -R "$top" "$dir/sonalith"
+  lines=$(sed -n '/^```xml$/,/^```$/p' "$source/README.md" | sed '1d;$d')
+  [ -n "$lines" ] || fail "README.md shows no .csproj lines"
+  cat >"$dir/Host.csproj" <<XML
+<?xml version="1.0" encoding="utf-8"?>
+<Project ToolsVersion="4.0" DefaultTargets="Build" xmlns="http://schemas.microsoft.com/developer/msbuild/2003">
+  <PropertyGroup>
+    <OutputType>Exe</OutputType>
+    <AssemblyName>Host</AssemblyName>
+    <TargetFrameworkVersion>v4.5</TargetFrameworkVersion>
+    <OutputPath>out\</OutputPath>
+  </PropertyGroup>
+$lines
+  <ItemGroup>
+    <Compile Include="Host.cs" />
+    <Reference Include="System" />
+  </ItemGroup>
+  <Import Project="\$(MSBuildToolsPath)\Microsoft.CSharp.targets" />
+</Project>
+XML
+  cat >"$dir/Host.cs" <<'CSHARP'
+public static class Host {
+    public static void Main(string[] arguments) {
+        System.Console.WriteLine(Sonalith.TuningFile.FormatVersion(arguments[0]));
+    }
+}
+CSHARP
+  (cd "$dir" && HOME="$dir" xbuild /nologo /verbosity:quiet Host.csproj)
+  [ -f "$dir/out/Host.exe" ] || fail "xbuild made no Host.exe"
+  cmp "$dir/out/Sonalith.dll" "$top/bin/Sonalith.dll" || fail "Sonalith.dll is not beside the program"
+  [ ! -e "$dir/out/sonalith" ] || fail "the build copied a sonalith folder into its output"
+}
+
 wine_run() { # wine_run PROGRAM ARGUMENTS...
   "$wine" "$@"
 }
@@ -406,6 +448,74 @@ PYTHON
     "$source/bindings/python/tests"
 }
 
+# The NuGet package: exactly the managed assembly and the two native libraries,
+# each of its platform.
+nuget_contents() {
+  local package="$build/Sonalith.$version.nupkg"
+  python3 - "$package" <<'PYTHON'
+import struct, sys, zipfile
+archive = zipfile.ZipFile(sys.argv[1])
+names = sorted(name for name in archive.namelist() if not name.startswith(
+    ("_rels/", "package/services/metadata/", "[Content_Types].xml")))
+expected = ["Sonalith.nuspec", "lib/netstandard2.0/Sonalith.Net.dll",
+            "runtimes/linux-x64/native/libsonalith.so.1", "runtimes/win-x64/native/Sonalith.dll"]
+if names != expected:
+    sys.exit(f"the package holds {names}")
+dll = archive.read("runtimes/win-x64/native/Sonalith.dll")
+pe = struct.unpack_from("<I", dll, 0x3C)[0]
+if dll[pe:pe + 4] != b"PE\0\0" or struct.unpack_from("<H", dll, pe + 4)[0] != 0x8664:
+    sys.exit("runtimes/win-x64/native/Sonalith.dll is no x86-64 DLL")
+so = archive.read("runtimes/linux-x64/native/libsonalith.so.1")
+if so[:4] != b"\x7fELF" or struct.unpack_from("<H", so, 0x12)[0] != 62:
+    sys.exit("runtimes/linux-x64/native/libsonalith.so.1 is no x86-64 ELF library")
+nuspec = archive.read("Sonalith.nuspec").decode()
+for field in ("<id>Sonalith</id>", "<authors>", "<description>"):
+    if field not in nuspec:
+        sys.exit(f"the nuspec has no {field}")
+PYTHON
+}
+
+# Debian's nuget installs the package from a local folder (no other source),
+# and C# hosts built by mcs against what it installed run on Mono with the
+# package's Linux library beside them, as a build copies runtimes/RID/native:
+# one prints what the package's assembly is, the other is the binding's own
+# test program.
+nuget_install() {
+  local installed="$work/packages/Sonalith.$version" app="$work/nuget-app"
+  HOME="$work/nuget-home" nuget install Sonalith -Version "$version" -Source "$build" \
+    -OutputDirectory "$work/packages" -NonInteractive
+  mkdir -p "$app"
+  cp "$installed/lib/netstandard2.0/Sonalith.Net.dll" \
+    "$installed/runtimes/linux-x64/native/libsonalith.so.1" "$app/"
+  cat >"$app/Host.cs" <<'CSHARP'
+using System;
+using System.Reflection;
+public static class Host {
+    public static int Main(string[] arguments) {
+        Assembly binding = typeof(Sonalith.TuningFile).Assembly;
+        Console.WriteLine("assembly " + binding.GetName().Name);
+        foreach (AssemblyName reference in binding.GetReferencedAssemblies())
+            Console.WriteLine("references " + reference.Name);
+        Console.WriteLine("format version " + Sonalith.TuningFile.FormatVersion(arguments[0]));
+        using (var file = Sonalith.TuningFile.Open(arguments[0]))
+            Console.WriteLine(file.Tuning("speaker", "", "", "", "music").Split('\r')[0]);
+        return 0;
+    }
+}
+CSHARP
+  mcs -warnaserror -r:"$app/Sonalith.Net.dll" -out:"$app/Host.exe" "$app/Host.cs"
+  mcs -warnaserror -r:"$app/Sonalith.Net.dll" -out:"$app/SonalithTests.exe" \
+    "$source/bindings/dotnet/tests/SonalithTests.cs"
+  local out
+  out=$(cd "$app" && env -u LD_LIBRARY_PATH mono Host.exe "$example")
+  echo "$out"
+  [ "$out" = "assembly Sonalith.Net"$'\n'"references mscorlib"$'\n'"format version 2.1"$'\n'"frequency=48000" ] ||
+    fail "the C# host printed: $out"
+  out=$(cd "$app" && env -u LD_LIBRARY_PATH mono SonalithTests.exe "$source")
+  echo "$out"
+  [[ $out =~ ^[0-9]+\ passed,\ 0\ failed$ ]] || fail "the binding's tests: $out"
+}
+
 case "$kind" in
 linux)
   check "tar.gz contents, stripped binaries and their debug files" linux_archive
@@ -435,11 +545,21 @@ windows)
       -DEMULATOR="$wine"
     check "zip: a clang-cl host by the CMake package, linked by lld-link against Sonalith.lib, under Wine" \
       msvc_host "$top"
+    if command -v xbuild >/dev/null; then
+      check "zip: the README's .csproj lines built by xbuild, Sonalith.dll beside the program" \
+        csproj_lines "$top"
+    else
+      echo "skipped: the .csproj lines (no xbuild: apt-get install mono-devel)"
+    fi
   fi
   "$(dirname "$wine")/wineserver" -w || true
   ;;
+nuget)
+  check "nupkg: the managed assembly and the native libraries of both platforms" nuget_contents
+  check "nupkg: installed by nuget from a local folder, C# hosts on Mono against it" nuget_install
+  ;;
 *)
-  fail "usage: tests/archive_test.sh linux|windows BUILD"
+  fail "usage: tests/archive_test.sh linux|windows|nuget BUILD"
   ;;
 esac
 echo "archives: $passed passed, $failed failed"

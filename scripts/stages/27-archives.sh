@@ -2,7 +2,8 @@
 # The release archives as the README makes them, with one command each:
 # `cmake --workflow --preset release` (the .tar.gz and the .deb files, in
 # build/release) and `--preset release-windows` (the .zip, in
-# build/release-windows), each a build of its own without the tests; then
+# build/release-windows), each a build of its own without the tests, and the
+# NuGet package from both (scripts/make-nupkg.sh, in build/nuget); then
 # tests/archive_test.sh unpacks each and builds hosts on it.
 set -euo pipefail
 cd "$SONALITH_ROOT"
@@ -35,6 +36,14 @@ if command -v x86_64-w64-mingw32-g++ >/dev/null && [ -n "$wine" ] &&
   command -v clang++-14 >/dev/null && command -v llvm-pdbutil-14 >/dev/null; then
   workflow release-windows
   ./tests/archive_test.sh windows build/release-windows </dev/null || status=1
+  # The NuGet package, from both release trees.
+  if command -v mcs >/dev/null && command -v mono >/dev/null && command -v nuget >/dev/null &&
+    [ -f /usr/lib/mono/4.5/Facades/netstandard.dll ]; then
+    ./scripts/make-nupkg.sh build/release build/release-windows build/nuget
+    ./tests/archive_test.sh nuget build/nuget </dev/null || status=1
+  else
+    echo "NuGet package skipped: needs mono-mcs, mono-runtime, mono-devel and nuget"
+  fi
 else
   echo "Windows archive skipped: needs g++-mingw-w64-x86-64, wine64, clang-14, lld-14 and llvm-14"
 fi
