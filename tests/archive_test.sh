@@ -171,6 +171,21 @@ linux_wheel() { # the wheel's tag, read back from what its library needs (objdum
   echo "wheel $tag: the library needs glibc 2.$needed"
 }
 
+# runtime_floor BINARY NAME: the newest GLIBC and GLIBCXX versions BINARY
+# needs (objdump -T) are those the README states for NAME.
+runtime_floor() {
+  local binary=$1 name=$2 glibc glibcxx stated
+  glibc=$(objdump -T "$binary" | grep -o '(GLIBC_[0-9.]*)' | tr -d '()' | sed 's/GLIBC_//' |
+    sort -V | tail -n 1)
+  glibcxx=$(objdump -T "$binary" | grep -o '(GLIBCXX_[0-9.]*)' | tr -d '()' | sed 's/GLIBCXX_//' |
+    sort -V | tail -n 1)
+  stated=$(tr '\n' ' ' <"$source/README.md" | grep -o "$name\` *needs GLIBC [0-9.]* and GLIBCXX [0-9.]*[0-9]" |
+    head -n 1)
+  [ "$stated" = "$name\` needs GLIBC $glibc and GLIBCXX $glibcxx" ] ||
+    fail "$binary needs GLIBC $glibc and GLIBCXX $glibcxx; the README says: ${stated:-nothing}"
+  echo "$name: GLIBC $glibc, GLIBCXX $glibcxx, as the README says"
+}
+
 linux_archive() {
   local archive="$build/archives/sonalith-$version-linux-$(uname -m).tar.gz"
   local top="$work/tgz/sonalith-$version-linux-$(uname -m)"
@@ -183,6 +198,8 @@ linux_archive() {
     "lib/libsonalith.so.$version.debug" "${cmake_files[@]}" lib/pkgconfig/sonalith.pc \
     "${shared_files[@]}" "share/sonalith/python/$(basename "$top"/share/sonalith/python/*.whl)"
   readme_links "$top"
+  runtime_floor "$top/lib/libsonalith.so.$version" 'libsonalith.so.1'
+  runtime_floor "$top/bin/sonalith" sonalith
   linux_wheel "$(echo "$top"/share/sonalith/python/sonalith-"$version"-py3-none-*.whl)"
   split_debug "" "$top/bin/sonalith"
   split_debug "" "$top/lib/libsonalith.so.$version"
