@@ -22,14 +22,20 @@ class OutputBuffer {
     // A block of kInitialCapacity zero bytes: the empty text. Raises std::bad_alloc.
     OutputBuffer();
 
-    // For a writer that writes a text whole, at data(), and then sets its
-    // length: the empty text in a block of kInitialCapacity doubled until
+    // For a writer that writes a text whole, at data(), and then ends it with
+    // setLength: the empty text in a block of kInitialCapacity doubled until
     // room bytes fit, the capacity that appending entries which ask for room
-    // bytes at most grows to. The bytes after the text's NUL are unspecified,
-    // not zero. Raises std::bad_alloc.
+    // bytes at most grows to. Until setLength the bytes after the text are
+    // unspecified. Raises std::bad_alloc.
     static OutputBuffer forWriting(std::int64_t room = kInitialCapacity);
     char* data() { return start_.get(); }
-    void setLength(std::int32_t length) { length_ = length; }
+    // Ends a text written at data() that is length bytes long: zero from
+    // there to the block's end, as appending leaves every block it returns
+    // and as a host may read it.
+    void setLength(std::int32_t length) {
+        std::memset(start_.get() + length, 0, static_cast<std::size_t>(capacity_ - length));
+        length_ = length;
+    }
 
     const char* text() const { return start_.get(); }
     std::int32_t capacity() const { return capacity_; }

@@ -4,15 +4,18 @@ tuning files of the sizes given (in KB), as an editor sees it: the file is
 opened, then one incremental change (an unquoted value, then its fix) is sent
 and the clock runs until the diagnostics of that version arrive. A burst of
 changes shows the stale versions being dropped: the time is from the last
-change of the burst to its diagnostics. Last, a hover sent right after a
-change: it is answered while the change is linted.
+change of the burst to its diagnostics. Then a hover sent right after a
+change, and last the document's symbols. Beside them, `sonalith lint` alone on
+the same file, the floor that change to diagnostics is held to.
 
     bench/lsp_latency.py build/default/bin/sonalith 50 20480
 """
 import json
 import statistics
+import os
 import subprocess
 import sys
+import tempfile
 import time
 
 
@@ -124,21 +127,49 @@ def measure(tool, kilobytes, rounds=5):
             break
     hover = time.perf_counter() - start
     s.wait_diagnostics(version)
+    start = time.perf_counter()
+    s.send({'jsonrpc': '2.0', 'id': 60, 'method': 'textDocument/documentSymbol',
+            'params': {'textDocument': {'uri': 'file:///bench.xml'}}})
+    while True:
+        m = s.read()
+        if m.get('id') == 60:
+            break
+    symbols = time.perf_counter() - start
+    symbols_size = len(json.dumps(m['result']))
     s.send({'jsonrpc': '2.0', 'id': 99, 'method': 'shutdown'})
     s.send({'jsonrpc': '2.0', 'method': 'exit'})
     s.p.wait()
-    return len(text), opened, times, burst, published, hover
+    return len(text), opened, times, burst, published, hover, symbols, symbols_size
+
+
+def lint_alone(tool, text, rounds=5):
+    """The median time of `sonalith lint` on the text as a file."""
+    with tempfile.NamedTemporaryFile('w', suffix='.xml', delete=False) as f:
+        f.write(text)
+    try:
+        times = []
+        for _ in range(rounds):
+            start = time.perf_counter()
+            subprocess.run([tool, 'lint', f.name], stdout=subprocess.DEVNULL)
+            times.append(time.perf_counter() - start)
+        return statistics.median(times)
+    finally:
+        os.unlink(f.name)
 
 
 def main():
     tool = sys.argv[1]
     for kilobytes in [int(a) for a in sys.argv[2:]] or [50, 20480]:
-        size, opened, times, burst, published, hover = measure(tool, kilobytes)
-        print('%9d bytes: open to diagnostics %.3f s; change to diagnostics median %.3f s '
-              '(min %.3f, max %.3f, %d rounds); last of a burst of 10 changes %.3f s, '
-              'versions published of the 10: %s; hover right after a change %.3f s'
-              % (size, opened, statistics.median(times), min(times), max(times), len(times),
-                 burst, published, hover))
+        lint = lint_alone(tool, dense(kilobytes * 1024))
+        size, opened, times, burst, published, hover, symbols, symbols_size = measure(
+            tool, kilobytes)
+        change = statistics.median(times)
+        print('%9d bytes: lint alone %.3f s; open to diagnostics %.3f s; change to diagnostics '
+              'median %.3f s (%.2fx lint; min %.3f, max %.3f, %d rounds); last of a burst of 10 '
+              'changes %.3f s, versions published of the 10: %s; hover right after a change '
+              '%.3f s; documentSymbol %.3f s, %d bytes'
+              % (size, lint, opened, change, change / lint, min(times), max(times), len(times),
+                 burst, published, hover, symbols, symbols_size))
 
 
 if __name__ == '__main__':

@@ -11,6 +11,7 @@
 #include "FuzzTargets.h"
 #include "lsp/Framing.h"
 #include "lsp/Protocol.h"
+#include "lsp/Scheduler.h"
 #include "lsp/Server.h"
 
 namespace SonalithFuzz {
@@ -26,8 +27,7 @@ class Recorder : public Sonalith::Lsp::Sender {
 };
 
 struct Session {
-    explicit Session(bool utf8)
-        : diagnoser(out), server(out, diagnoser, cancellations, results, "fuzz") {
+    explicit Session(bool utf8) : diagnoser(out), server(out, diagnoser, cancellations, "fuzz") {
         Json capabilities = Json::object();
         if (utf8)
             capabilities["general"]["positionEncodings"] = {"utf-8"};
@@ -42,7 +42,6 @@ struct Session {
     Recorder out;
     Sonalith::Lsp::ImmediateDiagnoser diagnoser;
     Sonalith::Lsp::Cancellations cancellations;
-    Sonalith::Lsp::LintResults results;
     Sonalith::Lsp::Server server;
 };
 

@@ -40,6 +40,12 @@
 ** host until it passes it to FreeBuffer. Release it with FreeBuffer only, never
 ** with free() or delete: the host may use another C runtime with another heap.
 ** Texts do not depend on the handle and stay valid after CloseTuningFile.
+** Each text starts a heap block of 2048 bytes, doubled whenever its next line
+** would not fit: a line "name=value" asks for its name and value and 4 bytes
+** more after the text before it, a header line for its name and 5 (4 when it
+** is the first line). Every byte of the block from the text's NUL to the
+** block's end is zero, so a host may copy the whole block (2048 bytes for a
+** text that fits the first) or check the zero tail.
 **
 ** LIMITS. Files of 4 GiB or more are refused, and so are documents in which
 ** one element with everything inside it takes 4 GiB or more of the parsed

@@ -302,8 +302,8 @@ TEST(LspFeatures, CodeActionRows) {
          "<tuning-cpp><a value=\"1\"/></tuning-cpp>", "<tuning-cp><a value=\"1\"/></tuning-cp>"},
         {"use the constant lint suggests", "preset=\"lifd", "Use constant lift", "preset=\"lifd\"",
          "preset=\"lift\""},
-        {"put value first", "<mode note", "Put value or preset first",
-         "<mode note=\"x\" value=\"on\"/>", "<mode value=\"on\" note=\"x\"/>"},
+        {"put value first", "<mode note", "Put value first", "<mode note=\"x\" value=\"on\"/>",
+         "<mode value=\"on\" note=\"x\"/>"},
     };
     Session session(kFixture);
     for (const ActionRow& row : rows) {
@@ -367,3 +367,116 @@ TEST(LspFeatures, DocumentSymbolsOutline) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host reads an entry's value from its first attribute only: a preset
+// after another attribute names nothing, wherever the server shows presets.
+const std::string kLatePreset = R"(<device_data>
+	<constant><rate fs_48000="48000"/><k gain="-6"/></constant>
+	<endpoint type="s" operating_mode="m" brand="B" model="M">
+		<profile type="p"><tuning-cp>
+			<first preset="k"/>
+			<second note="x" preset="k"/>
+		</tuning-cp></profile>
+	</endpoint>
+</device_data>
+)";
+
+Json withRange(const std::string& text, Json params) {
+    params["range"] = {{"start", positionAt(text, 0)}, {"end", positionAt(text, text.size())}};
+    return params;
+}
+
+}  // namespace
+
+TEST(LspFeatures, PresetOnlyWhereTheHostReadsIt) {
+    const std::string& text = kLatePreset;
+    Session session(text);
+    const auto request = [&](const char* method, const std::string& needle, std::size_t shift,
+                             Json extra = Json::object()) {
+        Json params = at(text, needle, shift);
+        params.update(extra);
+        return session.client.request(method, params)["result"];
+    };
+    EXPECT_EQ(request("textDocument/hover", "<second", 2)["contents"],
+              hoverText("the host receives:\n\nsecond="));
+    EXPECT_EQ(request("textDocument/hover", "preset=\"k\"/>\n\t\t</", 9)["contents"],
+              hoverText("the host never reads this preset: an entry's value is its first "
+                        "attribute"));
+    EXPECT_TRUE(request("textDocument/definition", "preset=\"k\"/>\n\t\t</", 8).is_null());
+    EXPECT_FALSE(request("textDocument/definition", "preset=\"k", 8).is_null());
+    const Json firstPreset{{"uri", kUri}, {"range", rangeOf(text, "k\"/>\n\t\t\t<second", 0, 1)}};
+    EXPECT_EQ(request("textDocument/references", "<k gain", 1,
+                      {{"context", {{"includeDeclaration", false}}}}),
+              Json::array({firstPreset}));
+    // Highlights: the definition's tag name as written, the preset as read.
+    EXPECT_EQ(request("textDocument/documentHighlight", "<k gain", 1),
+              Json::array({{{"range", rangeOf(text, "<k gain", 1, 1)}, {"kind", 3}},
+                           {{"range", firstPreset["range"]}, {"kind", 2}}}));
+    // Rename: the definition and the live preset, the late one left alone.
+    const Json renamed = request("textDocument/rename", "<k gain", 1, {{"newName", "cut"}});
+    const Json action{{"edit", renamed}};
+    const std::string after = applied(text, action);
+    EXPECT_NE(after.find("<cut gain=\"-6\"/>"), std::string::npos) << after;
+    EXPECT_NE(after.find("<first preset=\"cut\"/>"), std::string::npos) << after;
+    EXPECT_NE(after.find("<second note=\"x\" preset=\"k\"/>"), std::string::npos) << after;
+    const Json refused = session.client.request("textDocument/rename", [&] {
+        Json params = at(text, "<k gain", 1);
+        params["newName"] = "two words";
+        return params;
+    }());
+    EXPECT_EQ(refused["error"]["code"], -32803) << refused.dump();
+    // Inlay hints: the resolved value after each live preset.
+    const Json hints = session.client.request(
+        "textDocument/inlayHint", withRange(text, {{"textDocument", {{"uri", kUri}}}}))["result"];
+    ASSERT_EQ(hints.size(), 1u) << hints.dump();
+    EXPECT_EQ(hints[0]["label"], " = \"-6\"");
+    EXPECT_EQ(hints[0]["position"], positionAt(text, offsetOf(text, "k\"/>\n\t\t\t<second", 2)));
+}
+
+// A finding about a second definition points at the first through
+// relatedInformation, and what the host never reads is tagged Unnecessary.
+TEST(LspDiagnostics, RelatedInformationAndTags) {
+    Session session(kFixture);
+    const std::optional<Json> diagnostics = session.client.diagnostics(kUri, 1);
+    ASSERT_TRUE(diagnostics);
+    bool redefined = false, unread = false;
+    for (const Json& diagnostic : *diagnostics) {
+        if (diagnostic["code"] == "constant-redefined") {
+            redefined = true;
+            ASSERT_EQ(diagnostic["relatedInformation"].size(), 1u) << diagnostic.dump();
+            EXPECT_EQ(diagnostic["relatedInformation"][0]["location"]["range"],
+                      rangeOf(kFixture, "<loud target=\"-23\"/>", 0, 20));
+        }
+        if (diagnostic["code"] == "unknown-block") {
+            unread = true;
+            EXPECT_EQ(diagnostic["tags"], Json::array({1}));
+        }
+        if (diagnostic["code"] == "missing-constant") {
+            EXPECT_FALSE(diagnostic.contains("tags"));
+        }
+    }
+    EXPECT_TRUE(redefined && unread) << diagnostics->dump();
+}
+
+// On a large file the outline stops at the blocks and lists so many
+// endpoints, so that an editor asking on every change never waits for it.
+TEST(LspFeatures, DocumentSymbolsBoundedOnLargeFiles) {
+    std::string text = "<device_data><constant><rate fs_48000=\"48000\"/></constant>";
+    for (int i = 0; i < 2500; ++i)
+        text += "<endpoint type=\"s\" operating_mode=\"m" + std::to_string(i) +
+                "\" brand=\"B\" model=\"M\"><profile type=\"p\"><tuning-cp><a value=\"1\"/>"
+                "</tuning-cp></profile></endpoint>\n";
+    text += "</device_data>\n";
+    Session session(text);
+    const Json symbols = session.client.request("textDocument/documentSymbol",
+                                                {{"textDocument", {{"uri", kUri}}}})["result"];
+    ASSERT_EQ(symbols.size(), 1u + 2000u);
+    EXPECT_EQ(symbols[0]["name"], "constants");
+    EXPECT_TRUE(symbols[0]["children"].empty());
+    const Json& block = symbols[1]["children"][0]["children"][0];
+    EXPECT_EQ(block["name"], "tuning-cp");
+    EXPECT_TRUE(block["children"].empty());
+    EXPECT_EQ(symbols.back()["name"], "endpoint s/m1999/B/M");
+}

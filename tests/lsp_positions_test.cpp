@@ -8,7 +8,7 @@
 
 #include "lsp/Documents.h"
 #include "lsp/Framing.h"
-#include "lsp/TextPositions.h"
+#include "source/LineIndex.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using Sonalith::Lsp::Encoding;
 using Sonalith::Lsp::Frames;
 using Sonalith::Lsp::Position;
 using Sonalith::Lsp::TextChange;
-using Sonalith::Lsp::TextPositions;
+using TextPositions = Sonalith::Tool::LineIndex;
 
 TEST(LspPositions, OffsetsAndPositionsBothWays) {
     // "é" is 2 bytes and 1 unit, "—" 3 bytes and 1 unit, "🎧" 4 bytes and 2 units.
@@ -48,9 +48,12 @@ TEST(LspPositions, OffsetsAndPositionsBothWays) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(positions.positionOf(row.offset, Encoding::kUtf16), row.utf16);
         EXPECT_EQ(positions.positionOf(row.offset, Encoding::kUtf8), row.utf8);
+        // lint's LINE:COLUMN names the same line, by the same rule.
+        EXPECT_EQ(positions.at(row.offset).line, row.utf8.line + 1);
         const std::size_t back = std::min(row.offset, text.size());
         if (row.offset == 13 || row.offset == 4 || row.offset > text.size())
             continue;  // not the first byte of a position
+        EXPECT_EQ(positions.at(row.offset).column, row.utf8.character + 1);
         EXPECT_EQ(positions.offsetOf(row.utf16, Encoding::kUtf16), back);
         EXPECT_EQ(positions.offsetOf(row.utf8, Encoding::kUtf8), back);
     }

@@ -181,7 +181,7 @@ TEST(LspProtocol, ErrorRows) {
         int code;
     };
     const std::vector<Row> rows = {
-        {"an unknown method", R"({"jsonrpc":"2.0","id":7,"method":"textDocument/rename"})", 7,
+        {"an unknown method", R"({"jsonrpc":"2.0","id":7,"method":"textDocument/formatting"})", 7,
          -32601},
         {"a body that is not JSON", R"({"jsonrpc":"2.0","id":8,)", nullptr, -32700},
         {"a message without a method", R"({"jsonrpc":"2.0","id":9})", 9, -32600},

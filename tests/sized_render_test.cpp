@@ -21,16 +21,12 @@ using namespace std::string_literals;
 
 using Tree = testing_tree::ParsedTree;
 
-// The text and the block's size. A block appended to is zero after the text;
-// one written whole need not be.
-std::string blockOf(const OutputBuffer& b, bool appended = false) {
-    if (appended) {
-        const std::string_view rest(b.text() + b.length(),
-                                    static_cast<std::size_t>(b.capacity() - b.length()));
-        EXPECT_EQ(rest.find_first_not_of('\0'), std::string_view::npos)
-            << "not zero after the text";
-    }
-    EXPECT_EQ(b.text()[b.length()], '\0');
+// The text and the block's size; every block, appended to or written whole,
+// is zero from the text's NUL to its end.
+std::string blockOf(const OutputBuffer& b) {
+    const std::string_view rest(b.text() + b.length(),
+                                static_cast<std::size_t>(b.capacity() - b.length()));
+    EXPECT_EQ(rest.find_first_not_of('\0'), std::string_view::npos) << "not zero after the text";
     return std::string(b.text(), b.length()) + " @" + std::to_string(b.capacity());
 }
 
@@ -45,7 +41,7 @@ std::string appendedSettings(const Vesk::XmlElement& root) {
         const Vesk::XmlAttribute* value = child.findAttribute("value");
         buffer.appendEntry(child.name(), value ? value->value() : std::string_view());
     }
-    return blockOf(buffer, true);
+    return blockOf(buffer);
 }
 
 TEST(SizedRendering, SettingsAreWhatAppendingGives) {
@@ -92,7 +88,7 @@ std::optional<std::string> appendedProfile(const Vesk::XmlElement& profile) {
     } catch (const std::out_of_range&) {
         return std::nullopt;
     }
-    return blockOf(buffer, true);
+    return blockOf(buffer);
 }
 
 TEST(SizedRendering, TuningTextsAreWhatAppendingGives) {

@@ -29,8 +29,8 @@ class FindingSink {
     }
 
   private:
-    friend std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes,
-                                                             const LintStop& stop);
+    friend std::optional<std::vector<LintFinding>> lintReading(const Reading& reading,
+                                                               const LintStop& stop);
     FindingSink(LintCode code, std::vector<LintFinding>& list) : code_(code), list_(list) {}
 
     const LintCode code_;

@@ -16,7 +16,10 @@ std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const 
     const std::optional<Reading> read = readWithPositions(bytes, stop);
     if (!read)
         return std::nullopt;
-    const Reading& reading = *read;
+    return lintReading(*read, stop);
+}
+
+std::optional<std::vector<LintFinding>> lintReading(const Reading& reading, const LintStop& stop) {
     if (reading.failure) {
         std::string message = shown(reading.failure->message);
         if (!reading.failure->hint.empty())
@@ -25,6 +28,8 @@ std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const 
         refused[0].offset = reading.failure->at;
         refused[0].code = LintCode::kParseError;
         refused[0].message = std::move(message);
+        if (reading.failure->at)
+            refused[0].length = reading.constructEnd(*reading.failure->at) - *reading.failure->at;
         return refused;
     }
     if (stop())
@@ -38,6 +43,10 @@ std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const 
             return std::nullopt;
         FindingSink sink(row.code, findings);
         row.check(facts, sink);
+    }
+    for (LintFinding& finding : findings) {
+        if (finding.length == 0 && finding.offset)
+            finding.length = reading.constructEnd(*finding.offset) - *finding.offset;
     }
     // In document order; at one byte, in the table's order.
     std::stable_sort(

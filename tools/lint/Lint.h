@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lint/LintCodes.h"
+#include "source/Reading.h"
 
 namespace Sonalith::Tool {
 
@@ -42,8 +43,9 @@ struct LintFinding {
     // The name the message suggests writing instead ("did you mean"), for
     // front-ends that offer the change; none where it suggests nothing.
     std::optional<std::string> replacement;
-    // The bytes from offset the finding is about; 0 where the check does not
-    // say, and a front-end marks the token at offset.
+    // The bytes from offset the finding is about: the construct at offset (an
+    // element's start tag, an attribute with its value, a comment, a run of
+    // text) unless the check says otherwise; 0 only where there is no offset.
     std::size_t length = 0;
     std::vector<LintRelated> related;
     std::vector<LintFix> fixes;
@@ -60,5 +62,10 @@ using LintStop = std::function<bool()>;
 
 // The same, or none once stop says true.
 std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const LintStop& stop);
+
+// The findings on a reading made already, for a front-end that keeps the
+// reading to answer more than lint does (the editor's features); none once
+// stop says true.
+std::optional<std::vector<LintFinding>> lintReading(const Reading& reading, const LintStop& stop);
 
 }  // namespace Sonalith::Tool

@@ -37,13 +37,16 @@ class Spellings {
         const XmlAttribute& earlier = *first->second;
         if (isNew || earlier.value() == attribute.value())
             return;
-        sink_.add(facts_.offset(attribute),
-                  "the " + std::string(owner_) + " " + shown(attribute.name()) + " " +
-                      quoted(attribute.value()) + " differs only in case from " +
-                      quoted(earlier.value()) + " at " + facts_.lines.text(facts_.offset(earlier)) +
-                      ": criteria are compared exactly, so a host that asks for " +
-                      quoted(earlier.value()) + " does not select this; did you mean " +
-                      quoted(earlier.value()) + "?");
+        sink_
+            .add(facts_.offset(attribute),
+                 "the " + std::string(owner_) + " " + shown(attribute.name()) + " " +
+                     quoted(attribute.value()) + " differs only in case from " +
+                     quoted(earlier.value()) + " at " + facts_.lines.text(facts_.offset(earlier)) +
+                     ": criteria are compared exactly, so a host that asks for " +
+                     quoted(earlier.value()) + " does not select this; did you mean " +
+                     quoted(earlier.value()) + "?")
+            .related.push_back(
+                facts_.related(facts_.offset(earlier), "the spelling that comes first"));
     }
 
   private:
@@ -68,7 +71,9 @@ void checkCaseMismatch(const LintFacts& facts, FindingSink& sink) {
                              ": names are compared exactly, so the library never reads it; did "
                              "you mean " +
                              quoted(known) + "?",
-                         known);
+                         known)
+                    .fixes.push_back(
+                        {"Rename to " + std::string(known), facts.renaming(child, known)});
         }
     }
     for (const std::string_view name : criterionAttributes(Criterion::kEndpoint)) {

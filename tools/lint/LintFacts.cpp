@@ -1,9 +1,10 @@
 #include "lint/LintFacts.h"
 
 #include <algorithm>
-#include <map>
 
+#include "CountingDefinition.h"
 #include "HeaderQueries.h"
+#include "ProfileElements.h"
 #include "Selection.h"
 #include "ValueSource.h"
 #include "source/ShownText.h"
@@ -18,19 +19,10 @@ using Vesk::XmlElement;
 
 void addEntries(const XmlElement& profile, const TuningQuery& criteria,
                 std::vector<EntryValue>& entries) {
-    for (const std::string_view blockName : kTuningBlocks) {
-        const XmlElement* block = profile.findChild(blockName);
-        if (!block)
-            continue;
-        for (const XmlElement& entry : block->children()) {
-            if (!givesItems(entry)) {
-                entries.push_back({&entry, nullptr, &criteria});
-                continue;
-            }
-            for (const XmlElement& item : entry.children())
-                entries.push_back({&item, &entry, &criteria});
-        }
-    }
+    forEachValuedElement(
+        profile, [&](const XmlElement&, const XmlElement& element, const XmlElement* entry) {
+            entries.push_back({&element, entry, &criteria});
+        });
 }
 
 }  // namespace
@@ -107,26 +99,35 @@ HostFacts::HostFacts(const XmlElement& root)
     // A constant's value reaches a host when it counts (the last definition
     // of its key) and the frequency line or a selectable profile's preset
     // takes it.
-    std::map<std::string_view, const XmlAttribute*> last;
-    for (const ConstantDefinition& definition : constants) {
-        if (definition.attribute)
-            last[definition.key] = definition.attribute;
-    }
-    for (const ConstantDefinition& definition : constants) {
-        if (definition.attribute && last.at(definition.key) == definition.attribute &&
-            (definition.key == "frequency" || takenConstants.count(definition.key)))
+    const std::vector<bool> counts = countingDefinitions(constants);
+    for (std::size_t i = 0; i < constants.size(); ++i) {
+        const ConstantDefinition& definition = constants[i];
+        if (counts[i] && (definition.key == "frequency" || takenConstants.count(definition.key)))
             received(definition.attribute, "the constant");
     }
 }
 
 LintFacts::LintFacts(const Reading& r)
-    : reading(r), bytes(r.bytes), root(*r.root), lines(r.bytes), elements(r.elements) {
+    : reading(r), bytes(r.bytes), root(*r.root), lines(r.lines), elements(r.elements) {
     for (const SkippedItem& item : reading.items) {
         if (endsEarly(bytes, item))
             earlyItems.emplace_back(item.gt, ownEnd(bytes, item).value_or(bytes.size()));
     }
     if (isTuningRoot(root))
         host.emplace(root);
+}
+
+LintRelated LintFacts::related(std::size_t at, std::string message) const {
+    return {at, reading.constructEnd(at) - at, std::move(message)};
+}
+
+std::vector<LintEdit> LintFacts::renaming(const XmlElement& element, std::string_view name) const {
+    const ElementPlace& place = *reading.place(element);
+    const std::size_t length = place.nameEnd - place.lt - 1;
+    std::vector<LintEdit> edits{{place.lt + 1, length, std::string(name)}};
+    if (place.closeLt != place.tagEnd)
+        edits.push_back({place.closeLt + 2, length, std::string(name)});
+    return edits;
 }
 
 }  // namespace Sonalith::Tool

@@ -15,6 +15,7 @@
 #include "ConstantTable.h"
 #include "XmlElement.h"
 #include "host/HostView.h"
+#include "lint/Lint.h"
 #include "source/Document.h"
 #include "source/Reading.h"
 
@@ -68,7 +69,7 @@ struct LintFacts {
     const Reading& reading;
     std::string_view bytes;
     const Vesk::XmlElement& root;
-    LineIndex lines;
+    const LineIndex& lines;
     const std::vector<ElementPlace>& elements;  // in document order
     // The items the reader ended before their own end: the '>' it ended at,
     // and their own end (or the end of the bytes).
@@ -81,6 +82,14 @@ struct LintFacts {
     }
     // "LINE:COLUMN" of the element's '<'.
     std::string place(const Vesk::XmlElement& element) const { return lines.text(offset(element)); }
+
+    // Another place a finding concerns: the construct at offset.
+    LintRelated related(std::size_t at, std::string message) const;
+    LintRelated related(const Vesk::XmlElement& element, std::string message) const {
+        return related(offset(element), std::move(message));
+    }
+    // The edits that give element the name in its start and close tags.
+    std::vector<LintEdit> renaming(const Vesk::XmlElement& element, std::string_view name) const;
 };
 
 }  // namespace Sonalith::Tool

@@ -143,14 +143,24 @@ void checkUnquotedAttribute(const LintFacts& facts, FindingSink& sink) {
             const std::string meant =
                 std::string(ended->value()) + quote + std::string(span(facts, d.name, close));
             const char other = quote == '\'' ? '"' : '\'';
-            sink.add(d.name, std::string(quote == '\'' ? "an apostrophe" : "a quote") +
-                                 " ends the value of " + quoted(ended->name()) + " in " +
-                                 angled(d.element->name()) + " at " + facts.lines.text(d.name - 1) +
-                                 ": the host gets " + quoted(ended->value()) +
-                                 " and what follows, " +
-                                 quoted(span(facts, d.name, dropped[last].nameEnd)) +
-                                 ", is dropped; write " + shown(ended->name()) + "=" + other +
-                                 shown(meant) + other);
+            LintFinding& finding = sink.add(
+                d.name, std::string(quote == '\'' ? "an apostrophe" : "a quote") +
+                            " ends the value of " + quoted(ended->name()) + " in " +
+                            angled(d.element->name()) + " at " + facts.lines.text(d.name - 1) +
+                            ": the host gets " + quoted(ended->value()) + " and what follows, " +
+                            quoted(span(facts, d.name, dropped[last].nameEnd)) +
+                            ", is dropped; write " + shown(ended->name()) + "=" + other +
+                            shown(meant) + other);
+            const AttributePlace& place = *facts.reading.place(*ended);
+            finding.related.push_back(
+                facts.related(place.name, "the value that ends early, " + quoted(ended->value())));
+            finding.length = std::max(close, dropped[last].nameEnd) - d.name;
+            // The value's own quotes the other way round, where its last one
+            // is found and the other quote is not inside.
+            if (holdsQuote(last) && meant.find(other) == std::string::npos)
+                finding.fixes.push_back({std::string("Quote the value with ") + other,
+                                         {{place.valueBegin - 1, 1, std::string(1, other)},
+                                          {close, 1, std::string(1, other)}}});
             i = last;
             continue;
         }
@@ -176,7 +186,15 @@ void checkUnquotedAttribute(const LintFacts& facts, FindingSink& sink) {
             message = "attribute " + quoted(name) + in + " has no value: it is dropped; " +
                       "write " + shown(name) + "=\"...\"";
         }
-        sink.add(d.name, std::move(message));
+        LintFinding& finding = sink.add(d.name, std::move(message));
+        if (!name.empty() && !value.empty() && d.hasValue()) {
+            const std::string_view written = span(facts, d.valueBegin, d.valueEnd);
+            const char quote = written.find('"') == std::string_view::npos ? '"' : '\'';
+            if (written.find(quote) == std::string_view::npos)
+                finding.fixes.push_back({"Quote the value",
+                                         {{d.valueBegin, 0, std::string(1, quote)},
+                                          {d.valueEnd, 0, std::string(1, quote)}}});
+        }
     }
 }
 
@@ -328,7 +346,9 @@ void checkDuplicateAttribute(const LintFacts& facts, FindingSink& sink) {
                     sink.add(facts.offset(*later), "a second attribute " + quoted(later->name()) +
                                                        " in " + angled(element->name()) +
                                                        " is never read: the first one, " +
-                                                       quoted(first->value()) + ", counts");
+                                                       quoted(first->value()) + ", counts")
+                        .related.push_back(
+                            facts.related(facts.offset(*first), "the first one, which counts"));
                     break;
                 }
             }

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "HeaderQueries.h"
+#include "RootSections.h"
 #include "Selection.h"
 #include "ValueSource.h"
 #include "lint/LintChecks.h"
@@ -36,7 +37,16 @@ std::string joined(const std::vector<std::string>& parts, const char* separator)
     return text;
 }
 
-const std::vector<std::string_view> kSections = {"xml_version", "endpoint", "setting", "constant"};
+// The root's sections the library reads, and those of them it reads once.
+std::vector<std::string_view> sectionNames(bool firstOnly) {
+    std::vector<std::string_view> names;
+    for (const RootSectionInfo& row : kRootSections) {
+        if (!firstOnly || row.firstOnly)
+            names.push_back(row.name);
+    }
+    return names;
+}
+const std::vector<std::string_view> kSections = sectionNames(false);
 const std::vector<std::string_view> kBlocks(kTuningBlocks.begin(), kTuningBlocks.end());
 
 bool isOneOf(std::string_view name, const std::vector<std::string_view>& names) {
@@ -94,17 +104,19 @@ void checkUnknownElement(const LintFacts& facts, FindingSink& sink) {
 void checkDuplicateSection(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
-    const std::vector<std::string_view> once = {"xml_version", "setting", "constant"};
+    static const std::vector<std::string_view> once = sectionNames(true);
     forEachRepeated(facts.root, once, [&](const XmlElement& child, const XmlElement& first) {
         sink.add(facts.offset(child), "a second " + angled(child.name()) +
                                           " in <device_data> is never read: the first, at " +
-                                          facts.place(first) + ", counts");
+                                          facts.place(first) + ", counts")
+            .related.push_back(facts.related(first, "the first, which counts"));
     });
     for (const XmlElement* profile : facts.host->profiles) {
         forEachRepeated(*profile, kBlocks, [&](const XmlElement& child, const XmlElement& first) {
             sink.add(facts.offset(child), "a second " + angled(child.name()) +
                                               " in <profile> is never read: the first, at " +
-                                              facts.place(first) + ", counts");
+                                              facts.place(first) + ", counts")
+                .related.push_back(facts.related(first, "the first, which counts"));
         });
     }
 }
@@ -118,11 +130,15 @@ void checkUnknownBlock(const LintFacts& facts, FindingSink& sink) {
             if (isOneOf(child.name(), kBlocks) || !caseVariantOf(child.name(), kBlocks).empty())
                 continue;
             const auto better = suggestedName(child.name(), kBlocks);
-            sink.add(facts.offset(child),
-                     "the library never reads " + angled(child.name()) +
-                         " in <profile>: only <tuning-cp> and <tuning-vlldp> reach the host" +
-                         didYouMean(better),
-                     better);
+            LintFinding& finding =
+                sink.add(facts.offset(child),
+                         "the library never reads " + angled(child.name()) +
+                             " in <profile>: only <tuning-cp> and <tuning-vlldp> reach the host" +
+                             didYouMean(better),
+                         better);
+            if (better)
+                finding.fixes.push_back(
+                    {"Rename to " + std::string(*better), facts.renaming(child, *better)});
         }
     }
 }
@@ -201,20 +217,42 @@ void checkUnreachableProfile(const LintFacts& facts, FindingSink& sink) {
             continue;
         const XmlElement& profile = *choice.candidate.profile;
         const Selection& selected = *choice.selected;
+        LintFinding* finding;
         if (selected.endpoint == choice.candidate.endpoint) {
-            sink.add(facts.offset(profile),
-                     "an earlier <profile> of type " + quoted(choice.criteria->profileType) +
-                         " in this <endpoint>, at " + facts.place(*selected.profile) +
-                         ", is always selected: this one never is");
+            finding =
+                &sink.add(facts.offset(profile),
+                          "an earlier <profile> of type " + quoted(choice.criteria->profileType) +
+                              " in this <endpoint>, at " + facts.place(*selected.profile) +
+                              ", is always selected: this one never is");
         } else {
-            sink.add(facts.offset(profile),
-                     "the criteria of this profile, " + profileLabel(*choice.criteria) +
-                         ", select the one at " + facts.place(*selected.profile) +
-                         " (in the <endpoint> at " + facts.place(*selected.endpoint) +
-                         ") first: this one is never selected");
+            finding = &sink.add(facts.offset(profile),
+                                "the criteria of this profile, " + profileLabel(*choice.criteria) +
+                                    ", select the one at " + facts.place(*selected.profile) +
+                                    " (in the <endpoint> at " + facts.place(*selected.endpoint) +
+                                    ") first: this one is never selected");
         }
+        finding->related.push_back(
+            facts.related(*selected.profile, "the profile a host gets for these criteria"));
     }
 }
+
+namespace {
+
+// The edits that move attribute, with its value, to where first stands, and
+// take the white space before it with it.
+std::vector<LintEdit> movedFirst(const LintFacts& facts, const XmlAttribute& first,
+                                 const XmlAttribute& attribute) {
+    const AttributePlace& to = *facts.reading.place(first);
+    const AttributePlace& from = *facts.reading.place(attribute);
+    std::size_t begin = from.name;
+    while (begin > to.name && (facts.bytes[begin - 1] == ' ' || facts.bytes[begin - 1] == '\t'))
+        --begin;
+    const std::size_t end = std::min(from.valueEnd + 1, facts.bytes.size());
+    return {{to.name, 0, std::string(facts.bytes.substr(from.name, end - from.name)) + " "},
+            {begin, end - begin, std::string()}};
+}
+
+}  // namespace
 
 // An entry's or sub-entry's value is its first attribute: value or preset.
 void checkEntryWithoutValue(const LintFacts& facts, FindingSink& sink) {
@@ -233,13 +271,18 @@ void checkEntryWithoutValue(const LintFacts& facts, FindingSink& sink) {
                               quoted(source.attribute->name()) +
                               ", not value or preset: the host gets " + quoted(entry.empty());
         // One that would give the value if it stood first.
+        const XmlAttribute* giving = nullptr;
         for (const XmlAttribute& later : entry.element->attributes()) {
             if (valueKindOf(later) != ValueKind::kEmpty) {
                 message += "; put " + std::string(later.name()) + " first";
+                giving = &later;
                 break;
             }
         }
-        sink.add(facts.offset(*entry.element), std::move(message));
+        LintFinding& finding = sink.add(facts.offset(*entry.element), std::move(message));
+        if (giving)
+            finding.fixes.push_back({"Put " + std::string(giving->name()) + " first",
+                                     movedFirst(facts, *source.attribute, *giving)});
     }
 }
 
@@ -286,11 +329,18 @@ void checkMissingConstant(const LintFacts& facts, FindingSink& sink) {
         const auto better = skipped.empty()
                                 ? suggestedName(preset.value(), facts.host->constantNames)
                                 : std::nullopt;
-        sink.add(facts.offset(preset),
-                 "preset " + quoted(preset.value()) +
-                     " names no constant: ParseTuningData gives null for " + entry.label() +
-                     (skipped.empty() ? didYouMean(better) : skipped),
-                 better);
+        LintFinding& finding =
+            sink.add(facts.offset(preset),
+                     "preset " + quoted(preset.value()) +
+                         " names no constant: ParseTuningData gives null for " + entry.label() +
+                         (skipped.empty() ? didYouMean(better) : skipped),
+                     better);
+        if (better) {
+            const AttributePlace& place = *facts.reading.place(preset);
+            finding.fixes.push_back(
+                {"Use constant " + std::string(*better),
+                 {{place.valueBegin, place.valueEnd - place.valueBegin, std::string(*better)}}});
+        }
     }
 }
 
@@ -338,15 +388,16 @@ void checkConstantRedefined(const LintFacts& facts, FindingSink& sink) {
         const auto [earlier, first] = defined.emplace(definition.key, &element);
         if (first)
             continue;
-        if (definition.key == "frequency")
-            sink.add(facts.offset(element),
-                     "\"frequency\" is given again, by " + angled(element.name()) + " (first by " +
-                         angled(earlier->second->name()) + " at " + facts.place(*earlier->second) +
-                         "): the last one counts");
-        else
-            sink.add(facts.offset(element),
-                     "constant " + quoted(definition.key) + " is defined again (first at " +
-                         facts.place(*earlier->second) + "): the last definition counts");
+        LintFinding& finding =
+            definition.key == "frequency"
+                ? sink.add(facts.offset(element),
+                           "\"frequency\" is given again, by " + angled(element.name()) +
+                               " (first by " + angled(earlier->second->name()) + " at " +
+                               facts.place(*earlier->second) + "): the last one counts")
+                : sink.add(facts.offset(element),
+                           "constant " + quoted(definition.key) + " is defined again (first at " +
+                               facts.place(*earlier->second) + "): the last definition counts");
+        finding.related.push_back(facts.related(*earlier->second, "the first definition"));
     }
 }
 

@@ -1,26 +1,38 @@
 #include "lsp/Analysis.h"
 
-#include <cctype>
+#include "CountingDefinition.h"
 
-#include "source/Document.h"
+#include <cctype>
+#include <functional>
 
 namespace Sonalith::Lsp {
 
 Analysis::Analysis(std::string uri, Text text, Encoding encoding)
+    : Analysis(uri, text, encoding, Tool::readWithPositions(*text)) {}
+
+Analysis::Analysis(std::string uri, Text text, Encoding encoding, Tool::Reading reading)
     : uri_(std::move(uri)),
       text_(std::move(text)),
       encoding_(encoding),
-      positions_(*text_),
-      map_(*text_) {}
+      reading_(std::move(reading)) {}
+
+std::shared_ptr<const Analysis> Analysis::make(std::string uri, Text text, Encoding encoding,
+                                               const std::function<bool()>& stop) {
+    std::optional<Tool::Reading> reading = Tool::readWithPositions(*text, stop);
+    if (!reading)
+        return nullptr;
+    return std::shared_ptr<const Analysis>(
+        new Analysis(std::move(uri), std::move(text), encoding, std::move(*reading)));
+}
 
 std::size_t Analysis::offsetOf(const Json& position) const {
-    return positions_.offsetOf(
+    return reading_.lines.offsetOf(
         {position.at("line").get<std::size_t>(), position.at("character").get<std::size_t>()},
         encoding_);
 }
 
 Json Analysis::position(std::size_t offset) const {
-    const Position p = positions_.positionOf(offset, encoding_);
+    const Position p = reading_.lines.positionOf(offset, encoding_);
     return {{"line", p.line}, {"character", p.character}};
 }
 
@@ -32,47 +44,43 @@ Json Analysis::location(std::size_t begin, std::size_t end) const {
     return {{"uri", uri_}, {"range", range(begin, end)}};
 }
 
-std::string Analysis::place(std::size_t offset) const {
-    return Tool::LineIndex(*text_).text(offset);
-}
-
 const Tool::TuningCalls& Analysis::calls() const {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (!calls_)
         calls_ = std::make_unique<Tool::TuningCalls>(*root());
     return *calls_;
 }
 
 const std::vector<Tool::ProfileChoice>& Analysis::choices() const {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (!choices_)
         choices_ = Tool::profileChoices(*root());
     return *choices_;
 }
 
 const Tool::HostView& Analysis::hostView() const {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (!hostView_)
         hostView_ = Tool::viewAsHost(*root());
     return *hostView_;
 }
 
 const std::vector<ConstantDefinition>& Analysis::definitions() const {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (!definitions_)
         definitions_ = constantDefinitions(*root());
     return *definitions_;
 }
 
 const ConstantTable& Analysis::constants() const {
+    std::lock_guard<std::mutex> lock(mutex_);
     if (!constants_)
         constants_ = constantsOf(*root());
     return *constants_;
 }
 
 const ConstantDefinition* Analysis::definitionOf(std::string_view key) const {
-    const ConstantDefinition* last = nullptr;
-    for (const ConstantDefinition& definition : definitions()) {
-        if (definition.attribute && definition.key == key)
-            last = &definition;
-    }
-    return last;
+    return countingDefinition(definitions(), key);
 }
 
 std::string Analysis::path() const {

@@ -1,10 +1,15 @@
-// One version of one open document, as the features see it: its bytes, their
-// positions in the client's encoding, where each construct stands, and what a
-// host receives from it (worked out once, when a feature first asks).
+// One version of one open document, as the features see it: its bytes, the
+// reading with positions that lint judged (where each construct stands, and
+// its lines in the client's encoding), and what a host receives from it
+// (worked out once, when a feature first asks). Made on the worker that lints
+// the version and shared with the thread that answers requests on it: what is
+// worked out later is guarded, the rest never changes.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,18 +19,24 @@
 #include "host/HostView.h"
 #include "lsp/Documents.h"
 #include "lsp/Protocol.h"
-#include "lsp/SourceMap.h"
-#include "lsp/TextPositions.h"
+#include "source/Reading.h"
 
 namespace Sonalith::Lsp {
+
+using Tool::AttributePlace;
+using Tool::ElementPlace;
 
 class Analysis {
   public:
     Analysis(std::string uri, Text text, Encoding encoding);
+    // The same, or null once stop says true (a newer version came).
+    static std::shared_ptr<const Analysis> make(std::string uri, Text text, Encoding encoding,
+                                                const std::function<bool()>& stop);
 
     const std::string& uri() const { return uri_; }
     const std::string& text() const { return *text_; }
-    const SourceMap& map() const { return map_; }
+    const Text& shared() const { return text_; }
+    const Tool::Reading& reading() const { return reading_; }
     Encoding encoding() const { return encoding_; }
 
     std::size_t offsetOf(const Json& position) const;  // a protocol Position
@@ -33,10 +44,10 @@ class Analysis {
     Json range(std::size_t begin, std::size_t end) const;
     Json location(std::size_t begin, std::size_t end) const;
     // "LINE:COLUMN" as lint prints it: from 1, the column in bytes.
-    std::string place(std::size_t offset) const;
+    std::string place(std::size_t offset) const { return reading_.lines.text(offset); }
 
     // Null when the file does not open; the rest need a root.
-    const Vesk::XmlElement* root() const { return map_.root(); }
+    const Vesk::XmlElement* root() const { return reading_.root.get(); }
     const Tool::TuningCalls& calls() const;
     const std::vector<Tool::ProfileChoice>& choices() const;
     const Tool::HostView& hostView() const;
@@ -50,11 +61,13 @@ class Analysis {
     std::string path() const;
 
   private:
+    Analysis(std::string uri, Text text, Encoding encoding, Tool::Reading reading);
+
     std::string uri_;
     Text text_;
     Encoding encoding_;
-    TextPositions positions_;
-    SourceMap map_;
+    Tool::Reading reading_;
+    mutable std::mutex mutex_;  // for what is worked out on first use
     mutable std::unique_ptr<Tool::TuningCalls> calls_;
     mutable std::optional<std::vector<Tool::ProfileChoice>> choices_;
     mutable std::optional<Tool::HostView> hostView_;

@@ -1,5 +1,4 @@
-#include <set>
-
+#include "CountingDefinition.h"
 #include "Sections.h"
 #include "Selection.h"
 #include "ValueSource.h"
@@ -22,13 +21,14 @@ Json item(std::string label, int kind, std::string detail) {
 
 Json constantNames(const Analysis& analysis) {
     Json items = Json::array();
-    std::set<std::string> seen;
     const auto& definitions = analysis.definitions();
-    // The last definition of a name is the one that counts: offered with its value.
-    for (auto it = definitions.rbegin(); it != definitions.rend(); ++it) {
-        if (it->attribute && seen.insert(std::string(it->key)).second)
-            items.push_back(
-                item(std::string(it->key), kConstant, std::string(it->attribute->value())));
+    const std::vector<bool> counts = countingDefinitions(definitions);
+    // Each name once, by the definition that counts, with its value; the
+    // last first, as before.
+    for (std::size_t i = definitions.size(); i-- > 0;) {
+        if (counts[i])
+            items.push_back(item(std::string(definitions[i].key), kConstant,
+                                 std::string(definitions[i].attribute->value())));
     }
     return items;
 }
@@ -51,16 +51,15 @@ Json attributeNames(const XmlElement& element, Criterion::Of of) {
 }
 
 Json completionIn(const Analysis& analysis, std::size_t offset) {
-    const ElementSpan* span = analysis.map().elementAt(offset);
+    const ElementPlace* span = analysis.reading().elementAt(offset);
     if (!span)
         return Json::array();
     const Role role = roleOf(analysis, *span);
     if (offset < span->tagEnd) {
-        const XmlAttribute* attribute = analysis.map().attributeAt(*span->element, offset);
-        if (attribute) {
-            const AttributeSpan* a = analysis.map().span(*attribute);
+        const AttributePlace* a = analysis.reading().attributeAt(*span, offset);
+        if (a) {
             const bool inValue = offset >= a->valueBegin && offset <= a->valueEnd;
-            if (inValue && valueKindOf(*attribute) == ValueKind::kConstant)
+            if (inValue && valueKindOf(*a->attribute) == ValueKind::kConstant)
                 return constantNames(analysis);
             if (inValue)
                 return Json::array();

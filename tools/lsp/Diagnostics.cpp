@@ -5,6 +5,8 @@ namespace Sonalith::Lsp {
 
 namespace {
 
+using Tool::LintCode;
+
 // DiagnosticSeverity: Error 1, Warning 2, Information 3.
 int severityOf(Tool::Severity severity) {
     switch (severity) {
@@ -18,21 +20,46 @@ int severityOf(Tool::Severity severity) {
     return 1;
 }
 
+// The codes whose construct the host never reads, which an editor may show
+// faded (DiagnosticTag Unnecessary).
+bool neverRead(LintCode code) {
+    switch (code) {
+        case LintCode::kTextAfterChild:
+        case LintCode::kContentAfterRoot:
+        case LintCode::kCdata:
+        case LintCode::kUnknownElement:
+        case LintCode::kUnknownBlock:
+        case LintCode::kDuplicateSection:
+        case LintCode::kDuplicateAttribute:
+        case LintCode::kUnreachableProfile:
+        case LintCode::kIgnoredEntryValue:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 Json diagnosticOf(const Analysis& analysis, const Tool::LintFinding& finding) {
     const Tool::LintCodeInfo& info = Tool::codeInfo(finding.code);
     const std::size_t begin = finding.offset.value_or(0);
-    const std::size_t end = finding.offset ? analysis.map().constructEnd(begin) : 0;
-    return {{"range", analysis.range(begin, end)},
-            {"severity", severityOf(info.severity)},
-            {"code", info.name},
-            {"source", "sonalith"},
-            {"message", finding.message}};
-}
-
-Json diagnostics(const Analysis& analysis, const Json& version) {
-    return diagnostics(analysis, Tool::lintBytes(analysis.text()), version);
+    Json diagnostic{{"range", analysis.range(begin, begin + finding.length)},
+                    {"severity", severityOf(info.severity)},
+                    {"code", info.name},
+                    {"source", "sonalith"},
+                    {"message", finding.message}};
+    if (!finding.related.empty()) {
+        Json related = Json::array();
+        for (const Tool::LintRelated& place : finding.related)
+            related.push_back(
+                {{"location", analysis.location(place.offset, place.offset + place.length)},
+                 {"message", place.message}});
+        diagnostic["relatedInformation"] = std::move(related);
+    }
+    if (neverRead(finding.code))
+        diagnostic["tags"] = Json::array({1});
+    return diagnostic;
 }
 
 Json diagnostics(const Analysis& analysis, const std::vector<Tool::LintFinding>& findings,

@@ -19,7 +19,7 @@ bool Documents::change(const std::string& uri, const std::vector<TextChange>& ch
             text = change.text;
             continue;
         }
-        const TextPositions positions(text);
+        const Tool::LineIndex positions(text);
         std::size_t begin = positions.offsetOf(change.range->first, encoding);
         std::size_t end = positions.offsetOf(change.range->second, encoding);
         if (end < begin)

@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "lsp/TextPositions.h"
+#include "source/LineIndex.h"
 
 namespace Sonalith::Lsp {
+
+// Positions as the protocol counts them, in the units the client and server
+// agreed on.
+using Encoding = Tool::Encoding;
+using Position = Tool::EditorPosition;
 
 using Text = std::shared_ptr<const std::string>;
 

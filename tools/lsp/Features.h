@@ -15,9 +15,8 @@ namespace Sonalith::Lsp {
 // One lint finding as a Diagnostic: its range is the construct's bytes.
 Json diagnosticOf(const Analysis& analysis, const Tool::LintFinding& finding);
 
-// lint's findings as the params of textDocument/publishDiagnostics.
-Json diagnostics(const Analysis& analysis, const Json& version);
-// The same for findings lint gave on the analysis's text.
+// lint's findings on the analysis's text as the params of
+// textDocument/publishDiagnostics.
 Json diagnostics(const Analysis& analysis, const std::vector<Tool::LintFinding>& findings,
                  const Json& version);
 
@@ -30,6 +29,19 @@ Json definition(const Analysis& analysis, std::size_t offset);
 // textDocument/references: every preset naming the constant at offset (a
 // constant's definition or a preset), with the definitions if asked.
 Json references(const Analysis& analysis, std::size_t offset, bool withDeclarations);
+
+// textDocument/documentHighlight: the constant's definitions (Write) and the
+// presets the host resolves to it (Read), for the constant at offset.
+Json highlights(const Analysis& analysis, std::size_t offset);
+
+// textDocument/rename: a WorkspaceEdit that renames the constant at offset in
+// its definitions and in every preset the host resolves to it. Raises
+// std::invalid_argument for a name no constant can have, or where no
+// constant stands.
+Json rename(const Analysis& analysis, std::size_t offset, const std::string& name);
+
+// textDocument/inlayHint: the value each preset in [begin, end] resolves to.
+Json inlayHints(const Analysis& analysis, std::size_t begin, std::size_t end);
 
 // textDocument/completion: a list of CompletionItem.
 Json completion(const Analysis& analysis, std::size_t offset);

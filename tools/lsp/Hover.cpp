@@ -44,7 +44,7 @@ std::string whyUnselected(const Analysis& analysis, const ProfileChoice& choice)
                "brand or model, or it lacks type";
     if (choice.selectable())
         return std::string();
-    const ElementSpan* selected = analysis.map().span(*choice.selected->profile);
+    const ElementPlace* selected = analysis.reading().place(*choice.selected->profile);
     return "no host call selects this profile: its criteria " +
            Tool::profileLabel(*choice.criteria) + " select the profile at " +
            (selected ? analysis.place(selected->lt) : std::string("?")) + " first";
@@ -109,7 +109,7 @@ std::string presetText(const Analysis& analysis, const XmlAttribute& preset) {
         return "preset " + Tool::quoted(preset.value()) +
                " names no constant: ParseTuningData gives null for a profile that uses it";
     const std::string* value = findConstant(analysis.constants(), preset.value());
-    const ElementSpan* span = analysis.map().span(*definition->element);
+    const ElementPlace* span = analysis.reading().place(*definition->element);
     return "constant " + Tool::quoted(definition->key) + " = " +
            Tool::quoted(value ? *value : std::string()) + ", defined at " +
            (span ? analysis.place(span->lt) : std::string("?")) + " by " +
@@ -126,7 +126,7 @@ std::string constantText(const Analysis& analysis, const XmlElement& constant) {
         std::string text = "constant " + Tool::quoted(definition.key) + " = " +
                            Tool::quoted(definition.attribute->value());
         if (counting != &definition) {
-            const ElementSpan* span = analysis.map().span(*counting->element);
+            const ElementPlace* span = analysis.reading().place(*counting->element);
             text += "; defined again at " + (span ? analysis.place(span->lt) : std::string("?")) +
                     ", which counts";
         }
@@ -140,18 +140,22 @@ std::string constantText(const Analysis& analysis, const XmlElement& constant) {
 Json hover(const Analysis& analysis, std::size_t offset) {
     if (!analysis.root())
         return nullptr;
-    const ElementSpan* span = analysis.map().elementAt(offset);
+    const ElementPlace* span = analysis.reading().elementAt(offset);
     if (!span)
         return nullptr;
     const Role role = roleOf(analysis, *span);
     std::string text;
     std::pair<std::size_t, std::size_t> range{span->lt, span->tagEnd};
-    const XmlAttribute* attribute =
-        offset < span->tagEnd ? analysis.map().attributeAt(*span->element, offset) : nullptr;
-    if (attribute && valueKindOf(*attribute) == ValueKind::kConstant) {
-        const AttributeSpan* a = analysis.map().span(*attribute);
-        text = presetText(analysis, *attribute);
-        range = {a->valueBegin, a->valueEnd};
+    const AttributePlace* attribute =
+        offset < span->tagEnd ? analysis.reading().attributeAt(*span, offset) : nullptr;
+    if (attribute && attribute->attribute == livePreset(role)) {
+        text = presetText(analysis, *attribute->attribute);
+        range = {attribute->valueBegin, attribute->valueEnd};
+    } else if (attribute && (role.kind == Role::kEntry || role.kind == Role::kItem) &&
+               valueKindOf(*attribute->attribute) != ValueKind::kEmpty) {
+        text = "the host never reads this " + std::string(attribute->attribute->name()) +
+               ": an entry's value is its first attribute";
+        range = {attribute->name, attribute->valueEnd + 1};
     } else if (role.kind == Role::kProfile && offset < span->tagEnd) {
         text = profileText(analysis, *span->element);
     } else if (role.kind == Role::kEntry || role.kind == Role::kItem) {

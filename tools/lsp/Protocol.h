@@ -17,6 +17,7 @@ enum ErrorCode {
     kInvalidParams = -32602,
     kInternalError = -32603,
     kServerNotInitialized = -32002,
+    kRequestFailed = -32803,
     kRequestCancelled = -32800,
 };
 

@@ -1,6 +1,11 @@
 #include "lsp/Roles.h"
 
+#include <algorithm>
+
+#include "ProfileElements.h"
 #include "Sections.h"
+#include "Selection.h"
+#include "ValueSource.h"
 
 namespace Sonalith::Lsp {
 
@@ -16,13 +21,13 @@ std::size_t indexIn(const XmlElement& parent, const XmlElement& child) {
     return index;
 }
 
-Role roleOf(const Analysis& analysis, const ElementSpan& span) {
+Role roleOf(const Analysis& analysis, const ElementPlace& span) {
     const XmlElement* root = analysis.root();
     // The chain of ancestors, the element first, the root last.
     std::vector<const XmlElement*> chain;
-    for (const ElementSpan* s = &span;; s = &analysis.map().parentOf(*s)) {
+    for (const ElementPlace* s = &span;; s = &analysis.reading().parentOf(*s)) {
         chain.push_back(s->element);
-        if (&analysis.map().parentOf(*s) == s)
+        if (&analysis.reading().parentOf(*s) == s)
             break;
     }
     Role role;
@@ -69,6 +74,38 @@ Role roleOf(const Analysis& analysis, const ElementSpan& span) {
         role.entry = up(1);
     }
     return role;
+}
+
+const Vesk::XmlAttribute* livePreset(const Role& role) {
+    if (role.kind != Role::kEntry && role.kind != Role::kItem)
+        return nullptr;
+    if (role.profile->findChild(role.block->name()) != role.block)
+        return nullptr;  // a second block of that name
+    if (role.kind == Role::kEntry && givesItems(*role.element))
+        return nullptr;
+    const ValueSource source = valueSourceOf(*role.element);
+    return source.kind == ValueKind::kConstant ? source.attribute : nullptr;
+}
+
+std::vector<const Vesk::XmlAttribute*> livePresets(const Analysis& analysis) {
+    std::vector<const Vesk::XmlAttribute*> presets;
+    const XmlElement* root = analysis.root();
+    if (!root)
+        return presets;
+    forEachProfile(*root, [&](const XmlElement&, const XmlElement& profile) {
+        forEachValuedElement(profile,
+                             [&](const XmlElement&, const XmlElement& element, const XmlElement*) {
+                                 const ValueSource source = valueSourceOf(element);
+                                 if (source.kind == ValueKind::kConstant)
+                                     presets.push_back(source.attribute);
+                             });
+    });
+    // The blocks come in the order the host reads them; the editor wants the
+    // order of the file.
+    std::sort(presets.begin(), presets.end(), [&](const auto* a, const auto* b) {
+        return analysis.reading().offset(*a) < analysis.reading().offset(*b);
+    });
+    return presets;
 }
 
 }  // namespace Sonalith::Lsp

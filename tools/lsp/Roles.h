@@ -24,7 +24,16 @@ struct Role {
     const Vesk::XmlElement* entry = nullptr;  // for an entry and its items
 };
 
-Role roleOf(const Analysis& analysis, const ElementSpan& span);
+Role roleOf(const Analysis& analysis, const ElementPlace& span);
+
+// The preset the host resolves for this element: the first attribute of an
+// entry without children, or of an entry's item, in a block the host reads,
+// when that attribute is preset; null otherwise. A preset anywhere else is
+// never read.
+const Vesk::XmlAttribute* livePreset(const Role& role);
+
+// Every live preset of the file, in document order.
+std::vector<const Vesk::XmlAttribute*> livePresets(const Analysis& analysis);
 
 // The index of child among parent's children.
 std::size_t indexIn(const Vesk::XmlElement& parent, const Vesk::XmlElement& child);

@@ -36,29 +36,99 @@ TextChange changeOf(const Json& change) {
     return result;
 }
 
+// The requests on one open document, each a row: its method, the capability
+// that announces it, and its answer. initialize announces what this table
+// holds, and a request is answered by its row.
+struct DocumentMethod {
+    const char* method;
+    const char* capability;
+    Json (*announce)();
+    Json (*answer)(const Analysis& analysis, const Json& params, const Findings& findings);
+    bool needsFindings;  // lint's findings on the text: the quick fixes
+};
+
+Json yes() {
+    return true;
+}
+
+std::size_t offsetIn(const Analysis& analysis, const Json& params) {
+    return analysis.offsetOf(params.at("position"));
+}
+
+std::pair<std::size_t, std::size_t> rangeIn(const Analysis& analysis, const Json& params) {
+    const Json& range = params.at("range");
+    return {analysis.offsetOf(range.at("start")), analysis.offsetOf(range.at("end"))};
+}
+
+const DocumentMethod kDocumentMethods[] = {
+    {"textDocument/hover", "hoverProvider", yes,
+     [](const Analysis& a, const Json& p, const Findings&) { return hover(a, offsetIn(a, p)); },
+     false},
+    {"textDocument/definition", "definitionProvider", yes,
+     [](const Analysis& a, const Json& p, const Findings&) {
+         return definition(a, offsetIn(a, p));
+     },
+     false},
+    {"textDocument/references", "referencesProvider", yes,
+     [](const Analysis& a, const Json& p, const Findings&) {
+         return references(a, offsetIn(a, p),
+                           member(member(p, "context"), "includeDeclaration") == true);
+     },
+     false},
+    {"textDocument/documentHighlight", "documentHighlightProvider", yes,
+     [](const Analysis& a, const Json& p, const Findings&) {
+         return highlights(a, offsetIn(a, p));
+     },
+     false},
+    {"textDocument/rename", "renameProvider", yes,
+     [](const Analysis& a, const Json& p, const Findings&) {
+         return rename(a, offsetIn(a, p), p.at("newName").get<std::string>());
+     },
+     false},
+    {"textDocument/completion", "completionProvider",
+     [] {
+         return Json{{"triggerCharacters", {"\"", "<", " "}}};
+     },
+     [](const Analysis& a, const Json& p, const Findings&) {
+         return completion(a, offsetIn(a, p));
+     },
+     false},
+    {"textDocument/codeAction", "codeActionProvider",
+     [] {
+         return Json{{"codeActionKinds", {"quickfix"}}};
+     },
+     [](const Analysis& a, const Json& p, const Findings& findings) {
+         const auto [begin, end] = rangeIn(a, p);
+         return codeActions(a, *findings, begin, end);
+     },
+     true},
+    {"textDocument/documentSymbol", "documentSymbolProvider", yes,
+     [](const Analysis& a, const Json&, const Findings&) { return documentSymbols(a); }, false},
+    {"textDocument/inlayHint", "inlayHintProvider", yes,
+     [](const Analysis& a, const Json& p, const Findings&) {
+         const auto [begin, end] = rangeIn(a, p);
+         return inlayHints(a, begin, end);
+     },
+     false},
+};
+
+const DocumentMethod* documentMethod(const std::string& method) {
+    for (const DocumentMethod& row : kDocumentMethods) {
+        if (method == row.method)
+            return &row;
+    }
+    return nullptr;
+}
+
 Json capabilities(Encoding encoding) {
-    return {{"positionEncoding", encoding == Encoding::kUtf8 ? "utf-8" : "utf-16"},
-            {"textDocumentSync", {{"openClose", true}, {"change", 2}}},
-            {"hoverProvider", true},
-            {"definitionProvider", true},
-            {"referencesProvider", true},
-            {"completionProvider", {{"triggerCharacters", {"\"", "<", " "}}}},
-            {"codeActionProvider", {{"codeActionKinds", {"quickfix"}}}},
-            {"documentSymbolProvider", true}};
+    Json capabilities{{"positionEncoding", encoding == Encoding::kUtf8 ? "utf-8" : "utf-16"},
+                      {"textDocumentSync", {{"openClose", true}, {"change", 2}}}};
+    for (const DocumentMethod& row : kDocumentMethods)
+        capabilities[row.capability] = row.announce();
+    return capabilities;
 }
 
 }  // namespace
-
-void ImmediateDiagnoser::schedule(const std::string& uri, const Json& version, Text text,
-                                  Encoding encoding) {
-    const Analysis analysis(uri, std::move(text), encoding);
-    sender_.send(notification("textDocument/publishDiagnostics", diagnostics(analysis, version)));
-}
-
-void ImmediateDiagnoser::forget(const std::string& uri) {
-    sender_.send(notification("textDocument/publishDiagnostics",
-                              {{"uri", uri}, {"diagnostics", Json::array()}}));
-}
 
 void Cancellations::add(const Json& id) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -70,36 +140,11 @@ bool Cancellations::take(const Json& id) {
     return ids_.erase(idKey(id)) > 0;
 }
 
-void LintResults::keep(const std::string& uri, const Text& text, List findings) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    kept_[uri] = {text, std::move(findings)};
-}
-
-LintResults::List LintResults::find(const std::string& uri, const Text& text) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const auto found = kept_.find(uri);
-    return found != kept_.end() && found->second.first == text ? found->second.second : nullptr;
-}
-
-LintResults::List LintResults::of(const std::string& uri, const Text& text) {
-    if (List findings = find(uri, text))
-        return findings;
-    List findings = std::make_shared<const std::vector<Tool::LintFinding>>(Tool::lintBytes(*text));
-    keep(uri, text, findings);
-    return findings;
-}
-
-void LintResults::forget(const std::string& uri) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    kept_.erase(uri);
-}
-
 Server::Server(Sender& sender, Diagnoser& diagnoser, Cancellations& cancellations,
-               LintResults& results, std::string version)
+               std::string version)
     : sender_(sender),
       diagnoser_(diagnoser),
       cancellations_(cancellations),
-      results_(results),
       version_(std::move(version)) {}
 
 void Server::handle(std::string_view body) {
@@ -152,36 +197,13 @@ void Server::request(const Json& id, const std::string& method, const Json& para
             result = initialize(params);
         } else if (method == "shutdown") {
             shutdown_ = true;
-        } else if (method == "textDocument/hover" || method == "textDocument/definition" ||
-                   method == "textDocument/references" || method == "textDocument/completion") {
-            const auto analysis = analysisOf(params);
-            if (analysis) {
-                const std::size_t offset = analysis->offsetOf(params.at("position"));
-                if (method == "textDocument/hover")
-                    result = hover(*analysis, offset);
-                else if (method == "textDocument/definition")
-                    result = definition(*analysis, offset);
-                else if (method == "textDocument/references")
-                    result =
-                        references(*analysis, offset,
-                                   member(member(params, "context"), "includeDeclaration") == true);
-                else
-                    result = completion(*analysis, offset);
-            }
-        } else if (method == "textDocument/codeAction") {
-            const auto analysis = analysisOf(params);
-            result = Json::array();
-            if (analysis) {
-                const Json& range = params.at("range");
-                const OpenDocument* open = documents_.find(analysis->uri());
-                result = codeActions(*analysis, *results_.of(analysis->uri(), open->text),
-                                     analysis->offsetOf(range.at("start")),
-                                     analysis->offsetOf(range.at("end")));
-            }
-        } else if (method == "textDocument/documentSymbol") {
+        } else if (const DocumentMethod* row = documentMethod(method)) {
             const auto analysis = analysisOf(params);
             if (analysis)
-                result = documentSymbols(*analysis);
+                result = row->answer(*analysis, params,
+                                     row->needsFindings ? findingsOf(*analysis) : nullptr);
+            else if (row->needsFindings)
+                result = Json::array();
         } else {
             throw RequestError{kMethodNotFound, "no method " + method};
         }
@@ -190,6 +212,9 @@ void Server::request(const Json& id, const std::string& method, const Json& para
         sender_.send(errorResponse(id, e.code, e.message));
     } catch (const Json::exception& e) {
         sender_.send(errorResponse(id, kInvalidParams, e.what()));
+    } catch (const std::invalid_argument& e) {
+        // A request the server understood but cannot do here (a rename).
+        sender_.send(errorResponse(id, kRequestFailed, e.what()));
     } catch (const std::exception& e) {
         sender_.send(errorResponse(id, kInternalError, e.what()));
     }
@@ -234,7 +259,6 @@ void Server::notified(const std::string& method, const Json& params) {
             const std::string uri = params.at("textDocument").at("uri").get<std::string>();
             documents_.close(uri);
             analyses_.erase(uri);
-            results_.forget(uri);
             diagnoser_.forget(uri);
         }
     } catch (const std::exception&) {
@@ -263,12 +287,26 @@ std::shared_ptr<const Analysis> Server::analysisOf(const Json& params) {
     const OpenDocument* open = documents_.find(uri);
     if (!open)
         return nullptr;
+    if (auto judged = diagnoser_.judgements().analysis(uri, open->text))
+        return judged;
     Cached& cached = analyses_[uri];
-    if (cached.text != open->text) {
-        cached.analysis = std::make_shared<const Analysis>(uri, open->text, encoding_);
-        cached.text = open->text;
-    }
+    if (cached.text != open->text)
+        cached = Cached{open->text, std::make_shared<const Analysis>(uri, open->text, encoding_),
+                        nullptr};
     return cached.analysis;
+}
+
+Findings Server::findingsOf(const Analysis& analysis) {
+    if (Findings judged = diagnoser_.judgements().findings(analysis.uri(), analysis.shared()))
+        return judged;
+    Cached& cached = analyses_[analysis.uri()];
+    if (cached.text == analysis.shared() && cached.findings)
+        return cached.findings;
+    Findings findings = std::make_shared<const std::vector<Tool::LintFinding>>(
+        *Tool::lintReading(analysis.reading(), [] { return false; }));
+    if (cached.text == analysis.shared())
+        cached.findings = findings;
+    return findings;
 }
 
 }  // namespace Sonalith::Lsp

@@ -2,7 +2,8 @@
 // the order they came: the lifecycle (initialize, shutdown, exit), the open
 // documents, and the requests of the editor's features. It starts no thread;
 // the session around it reads the input, and diagnostics are computed where
-// the Diagnoser says.
+// the Diagnoser says; a request on a version takes the Diagnoser's reading of
+// it.
 #pragma once
 
 #include <map>
@@ -16,50 +17,9 @@
 #include "lsp/Analysis.h"
 #include "lsp/Documents.h"
 #include "lsp/Protocol.h"
+#include "lsp/Scheduler.h"
 
 namespace Sonalith::Lsp {
-
-// lint's findings on the texts it has run on, one per document: the worker
-// that publishes diagnostics keeps them, and the quick fixes for the same text
-// take them instead of linting it again (on a 20 MB file, most of a second).
-class LintResults {
-  public:
-    using List = std::shared_ptr<const std::vector<Tool::LintFinding>>;
-    void keep(const std::string& uri, const Text& text, List findings);
-    // The findings on exactly this text, or null.
-    List find(const std::string& uri, const Text& text);
-    // The findings on this text, from lint now if they are not kept.
-    List of(const std::string& uri, const Text& text);
-    void forget(const std::string& uri);
-
-  private:
-    std::mutex mutex_;
-    std::map<std::string, std::pair<Text, List>> kept_;
-};
-
-// Works out and publishes the diagnostics of a document version. schedule may
-// return before they are sent; a version scheduled later makes an earlier one
-// stale, and its diagnostics are then never sent.
-class Diagnoser {
-  public:
-    virtual ~Diagnoser() = default;
-    virtual void schedule(const std::string& uri, const Json& version, Text text,
-                          Encoding encoding) = 0;
-    // The document is closed: its diagnostics are cleared, pending work dropped.
-    virtual void forget(const std::string& uri) = 0;
-};
-
-// Computes and sends at once, on the caller's thread.
-class ImmediateDiagnoser : public Diagnoser {
-  public:
-    explicit ImmediateDiagnoser(Sender& sender) : sender_(sender) {}
-    void schedule(const std::string& uri, const Json& version, Text text,
-                  Encoding encoding) override;
-    void forget(const std::string& uri) override;
-
-  private:
-    Sender& sender_;
-};
 
 // The ids of requests the client cancelled before their answer; filled by
 // whoever reads the input (possibly ahead of the server), read by the server.
@@ -77,8 +37,7 @@ class Cancellations {
 class Server {
   public:
     // version: the tool's, for the client's log.
-    Server(Sender& sender, Diagnoser& diagnoser, Cancellations& cancellations, LintResults& results,
-           std::string version);
+    Server(Sender& sender, Diagnoser& diagnoser, Cancellations& cancellations, std::string version);
 
     // One message's body, as framed.
     void handle(std::string_view body);
@@ -95,20 +54,23 @@ class Server {
     Json initialize(const Json& params);
     // The analysis of the open document a request names, null when not open.
     std::shared_ptr<const Analysis> analysisOf(const Json& params);
+    // lint's findings on that analysis's text.
+    Findings findingsOf(const Analysis& analysis);
 
     Sender& sender_;
     Diagnoser& diagnoser_;
     Cancellations& cancellations_;
-    LintResults& results_;
     std::string version_;
     bool initialized_ = false;  // initialize answered
     bool shutdown_ = false;
     bool exited_ = false;
     Encoding encoding_ = Encoding::kUtf16;
     Documents documents_;
+    // Made here only when the diagnoser has none for the open text.
     struct Cached {
         Text text;
         std::shared_ptr<const Analysis> analysis;
+        Findings findings;
     };
     std::map<std::string, Cached> analyses_;
 };

@@ -15,12 +15,14 @@
 #include <io.h>
 #else
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 #endif
 
 #include "lsp/Analysis.h"
 #include "lsp/Features.h"
 #include "lsp/Framing.h"
+#include "lsp/Scheduler.h"
 #include "lsp/Server.h"
 
 namespace Sonalith::Lsp {
@@ -50,17 +52,23 @@ class StreamSender : public Sender {
         const std::string bytes = frame(serialized(message));
         std::lock_guard<std::mutex> lock(mutex_);
         std::size_t written = 0;
-        while (written < bytes.size()) {
+        while (!gone_ && written < bytes.size()) {
             const long n = writeSome(fd_, bytes.data() + written, bytes.size() - written);
             if (n <= 0)
-                return;  // the client is gone; the end of its input follows
-            written += static_cast<std::size_t>(n);
+                gone_ = true;  // the client closed its end: nothing more reaches it
+            else
+                written += static_cast<std::size_t>(n);
         }
+    }
+    bool gone() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return gone_;
     }
 
   private:
     int fd_;
     std::mutex mutex_;
+    bool gone_ = false;
 };
 
 // Message bodies from the reading thread to the server, then the end.
@@ -102,103 +110,6 @@ class Inbox {
     std::deque<std::string> bodies_;
     bool closed_ = false;
     std::optional<std::string> why_;  // a framing error, after the end
-};
-
-// One worker: for each document only the newest version waits, and a result
-// is sent only if no newer version was scheduled while it was worked out.
-class BackgroundDiagnoser : public Diagnoser {
-  public:
-    BackgroundDiagnoser(Sender& sender, LintResults& results)
-        : sender_(sender), results_(results), worker_([this] { run(); }) {}
-    ~BackgroundDiagnoser() override {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_one();
-        worker_.join();
-    }
-
-    void schedule(const std::string& uri, const Json& version, Text text,
-                  Encoding encoding) override {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            const std::uint64_t serial = ++serial_;
-            latest_[uri] = serial;
-            pending_[uri] = Job{serial, version, std::move(text), encoding};
-        }
-        wake_.notify_one();
-    }
-
-    void forget(const std::string& uri) override {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            pending_.erase(uri);
-            latest_[uri] = ++serial_;  // whatever runs now is stale
-        }
-        sender_.send(notification("textDocument/publishDiagnostics",
-                                  {{"uri", uri}, {"diagnostics", Json::array()}}));
-    }
-
-  private:
-    bool stale(const std::string& uri, std::uint64_t serial) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return latest_[uri] != serial;
-    }
-
-    struct Job {
-        std::uint64_t serial;
-        Json version;
-        Text text;
-        Encoding encoding;
-    };
-
-    void run() {
-        for (;;) {
-            std::string uri;
-            Job job;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return stopping_ || !pending_.empty(); });
-                if (stopping_)
-                    return;
-                uri = pending_.begin()->first;
-                job = std::move(pending_.begin()->second);
-                pending_.erase(pending_.begin());
-            }
-            Json params;
-            try {
-                // Dropped as soon as a newer version comes: lint stops
-                // while it reads or between its checks, and what follows it
-                // is not done.
-                auto found = Tool::lintBytes(*job.text, [&] { return stale(uri, job.serial); });
-                if (!found || stale(uri, job.serial))
-                    continue;
-                const auto findings =
-                    std::make_shared<const std::vector<Tool::LintFinding>>(std::move(*found));
-                results_.keep(uri, job.text, findings);
-                const Analysis analysis(uri, std::move(job.text), job.encoding);
-                params = diagnostics(analysis, *findings, job.version);
-            } catch (const std::exception&) {
-                continue;  // out of memory: the next change tries again
-            }
-            // Sent under the lock, so that a later version's forget or result
-            // cannot overtake it.
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (latest_[uri] == job.serial)
-                sender_.send(notification("textDocument/publishDiagnostics", std::move(params)));
-        }
-    }
-
-    Sender& sender_;
-    LintResults& results_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::map<std::string, Job> pending_;
-    std::map<std::string, std::uint64_t> latest_;
-    std::uint64_t serial_ = 0;
-    bool stopping_ = false;
-    std::thread worker_;  // last: starts once the rest is built
 };
 
 // What the reading thread shares with the server; owned by both, so that a
@@ -268,14 +179,19 @@ int serve(int in, int out, const std::string& version) {
     _setmode(in, _O_BINARY);
     _setmode(out, _O_BINARY);
 #endif
+#if !defined(_WIN32)
+    // A client that goes away closes the pipe we write to: a write then fails,
+    // and the server ends as for the end of its input, instead of dying of
+    // the signal.
+    ::signal(SIGPIPE, SIG_IGN);
+#endif
     StreamSender sender(out);
     const auto input = std::make_shared<Input>();
     Inbox& inbox = input->inbox;
     int status = 1;
     {
-        LintResults results;
-        BackgroundDiagnoser diagnoser(sender, results);
-        Server server(sender, diagnoser, input->cancellations, results, version);
+        BackgroundDiagnoser diagnoser(sender);
+        Server server(sender, diagnoser, input->cancellations, version);
         std::thread reader([input, in] { readInput(in, *input); });
         while (std::optional<std::string> body = inbox.take()) {
             try {
@@ -283,7 +199,7 @@ int serve(int in, int out, const std::string& version) {
             } catch (const std::exception&) {
                 // Memory ran out on this message; the server goes on with the next.
             }
-            if (server.exited())
+            if (server.exited() || sender.gone())
                 break;
         }
         {

@@ -1,3 +1,4 @@
+#include "RootSections.h"
 #include "Sections.h"
 #include "lsp/Features.h"
 #include "source/ShownText.h"
@@ -26,8 +27,8 @@ std::string attributeOr(const XmlElement& element, const char* name, const char*
 
 Json symbol(const Analysis& analysis, const XmlElement& element, std::string name,
             std::string detail, int kind) {
-    const ElementSpan none;
-    const ElementSpan* span = analysis.map().span(element);
+    const ElementPlace none{};
+    const ElementPlace* span = analysis.reading().place(element);
     if (!span)
         span = &none;
     if (name.empty())
@@ -53,7 +54,13 @@ Json children(const Analysis& analysis, const XmlElement& parent, int kind) {
     return list;
 }
 
-Json endpointSymbol(const Analysis& analysis, const XmlElement& endpoint) {
+// On a file of more elements than this the outline stops at the blocks (no
+// entries, settings or constants one by one), and at this many endpoints: an
+// editor asks for it on every change, and a list of millions helps no one.
+constexpr std::size_t kDetailedElements = 5000;
+constexpr std::size_t kListedEndpoints = 2000;
+
+Json endpointSymbol(const Analysis& analysis, const XmlElement& endpoint, bool detailed) {
     const std::string label =
         attributeOr(endpoint, "type", "-") + "/" + attributeOr(endpoint, "operating_mode", "-") +
         "/" + attributeOr(endpoint, "brand", "-") + "/" + attributeOr(endpoint, "model", "-");
@@ -67,7 +74,7 @@ Json endpointSymbol(const Analysis& analysis, const XmlElement& endpoint) {
         Json blocks = Json::array();
         for (const XmlElement& block : profile.children()) {
             Json b = symbol(analysis, block, Tool::shown(block.name()), std::string(), kStruct);
-            b["children"] = children(analysis, block, kField);
+            b["children"] = detailed ? children(analysis, block, kField) : Json::array();
             blocks.push_back(std::move(b));
         }
         p["children"] = std::move(blocks);
@@ -84,21 +91,32 @@ Json documentSymbols(const Analysis& analysis) {
     const XmlElement* root = analysis.root();
     if (!root)
         return list;
+    const bool detailed = analysis.reading().elements.size() <= kDetailedElements;
+    std::size_t endpoints = 0;
     for (const XmlElement& child : root->children()) {
-        const std::string_view name = child.name();
-        if (name == "xml_version") {
-            list.push_back(symbol(analysis, child, "format version",
-                                  attributeOr(child, "value", ""), kProperty));
-        } else if (name == "setting") {
-            Json item = symbol(analysis, child, "settings", std::string(), kNamespace);
-            item["children"] = children(analysis, child, kProperty);
-            list.push_back(std::move(item));
-        } else if (name == "constant") {
-            Json item = symbol(analysis, child, "constants", std::string(), kNamespace);
-            item["children"] = children(analysis, child, kConstant);
-            list.push_back(std::move(item));
-        } else if (name == "endpoint") {
-            list.push_back(endpointSymbol(analysis, child));
+        const RootSectionInfo* section = rootSectionOf(child);
+        if (!section)
+            continue;
+        switch (section->section) {
+            case RootSection::kFormatVersion:
+                list.push_back(symbol(analysis, child, "format version",
+                                      attributeOr(child, "value", ""), kProperty));
+                break;
+            case RootSection::kSetting:
+            case RootSection::kConstant: {
+                const bool settings = section->section == RootSection::kSetting;
+                Json item = symbol(analysis, child, settings ? "settings" : "constants",
+                                   std::string(), kNamespace);
+                item["children"] = detailed
+                                       ? children(analysis, child, settings ? kProperty : kConstant)
+                                       : Json::array();
+                list.push_back(std::move(item));
+                break;
+            }
+            case RootSection::kEndpoint:
+                if (endpoints++ < kListedEndpoints)
+                    list.push_back(endpointSymbol(analysis, child, detailed));
+                break;
         }
     }
     return list;

@@ -25,28 +25,6 @@ Document readDocument(const std::string& bytes) {
     return document;
 }
 
-LineIndex::LineIndex(std::string_view bytes) : size_(bytes.size()), lineStarts_{0} {
-    for (std::size_t i = bytes.find_first_of("\r\n"); i != std::string_view::npos;
-         i = bytes.find_first_of("\r\n", i + 1)) {
-        // CR LF ends one line, at its LF.
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            ++i;
-        lineStarts_.push_back(i + 1);
-    }
-}
-
-LineIndex::Position LineIndex::at(std::size_t offset) const {
-    offset = std::min(offset, size_);
-    const auto next = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-    const std::size_t line = static_cast<std::size_t>(next - lineStarts_.begin());
-    return {line, offset - lineStarts_[line - 1] + 1};
-}
-
-std::string LineIndex::text(std::size_t offset) const {
-    const Position p = at(offset);
-    return std::to_string(p.line) + ":" + std::to_string(p.column);
-}
-
 std::string positionOf(const std::string& bytes, std::size_t offset) {
     return LineIndex(bytes).text(offset);
 }

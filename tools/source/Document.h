@@ -10,6 +10,7 @@
 
 #include "ReadObserver.h"
 #include "XmlElement.h"
+#include "source/LineIndex.h"
 
 namespace Sonalith::Tool {
 
@@ -30,24 +31,6 @@ struct Document {
 
 // Reads bytes as the library's OpenTuningFile does.
 Document readDocument(const std::string& bytes);
-
-// LINE and COLUMN of byte offsets, both from 1, the column in bytes; lines end
-// at LF, CR LF or a CR alone, as editors count them. An offset at the end of
-// the bytes names the place after the last byte.
-class LineIndex {
-  public:
-    explicit LineIndex(std::string_view bytes);
-    struct Position {
-        std::size_t line, column;
-    };
-    Position at(std::size_t offset) const;
-    // "LINE:COLUMN".
-    std::string text(std::size_t offset) const;
-
-  private:
-    std::size_t size_;
-    std::vector<std::size_t> lineStarts_;
-};
 
 // "LINE:COLUMN" of the byte at offset, as LineIndex gives it.
 std::string positionOf(const std::string& bytes, std::size_t offset);

@@ -52,7 +52,7 @@ std::string openName(const OpenElement& element) {
 class Hints {
   public:
     explicit Hints(const Reading& reading)
-        : reading_(reading), bytes_(reading.bytes), lines_(reading.bytes) {}
+        : reading_(reading), bytes_(reading.bytes), lines_(reading.lines) {}
 
     std::string find() const {
         if (bytes_.empty())
@@ -237,7 +237,7 @@ class Hints {
 
     const Reading& reading_;
     std::string_view bytes_;
-    LineIndex lines_;
+    const LineIndex& lines_;
 };
 
 }  // namespace

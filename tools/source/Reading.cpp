@@ -37,7 +37,12 @@ class Notes : public Vesk::ReadObserver {
         // Asked seldom: the caller's test may take a lock.
         if (stop_ && number % kStopEvery == kStopEvery - 1 && (*stop_)())
             throw Stopped();
-        elements_.push_back({at(lt), text ? at(text) : ElementPlace::kNoText});
+        const std::size_t prefix = element.prefix().empty() ? 0 : element.prefix().size() + 1;
+        ElementPlace note{nullptr, at(lt), text ? at(text) : ElementPlace::kNoText, 0, 0,
+                          0,       0,      parent() == kNone ? number : parent()};
+        note.nameEnd = note.lt + 1 + prefix + element.name().size();
+        note.tagEnd = note.closeLt = note.end = at(tagEnd);
+        elements_.push_back(note);
         for (DroppedName& name : pending_) {
             reading_.dropped.push_back(name);
             droppedIn_.push_back(number);
@@ -63,12 +68,31 @@ class Notes : public Vesk::ReadObserver {
         afterItem_ = false;
     }
 
-    void attribute(const XmlAttribute&, const char* name) override {
-        attributes_.push_back(at(name));
+    void attribute(const XmlAttribute& attribute, const char* name) override {
+        AttributeNote note{at(name), 0, 0};
+        // The opening quote is the first after the name: names hold none.
+        std::size_t quote = note.name + attribute.name().size();
+        while (quote < size() && base_[quote] != '"' && base_[quote] != '\'')
+            ++quote;
+        note.valueBegin = std::min(quote + 1, size());
+        note.valueEnd = std::min(note.valueBegin + attribute.value().size(), size());
+        attributes_.push_back(note);
     }
 
     void droppedAttribute(const char* name, const char* nameEnd, const char* next) override {
-        pending_.push_back({at(name), at(nameEnd), at(next), nullptr});
+        DroppedName dropped{at(name), at(nameEnd), at(next), nullptr};
+        // `target=-6`: the value runs from where the reader went on to the next
+        // white space or the end of the tag.
+        if (std::memchr(nameEnd, '=', static_cast<std::size_t>(next - nameEnd))) {
+            std::size_t valueEnd = at(next);
+            while (valueEnd < size() && !Vesk::Bytes::kSpace.contains(base_[valueEnd]) &&
+                   base_[valueEnd] != '>' &&
+                   !(base_[valueEnd] == '/' && valueEnd + 1 < size() && base_[valueEnd + 1] == '>'))
+                ++valueEnd;
+            dropped.valueBegin = at(next);
+            dropped.valueEnd = valueEnd;
+        }
+        pending_.push_back(dropped);
     }
 
     void skippedItem(const char* lt, const char* gt) override {
@@ -82,6 +106,11 @@ class Notes : public Vesk::ReadObserver {
         const char* first = begin;
         while (first != end && Vesk::Bytes::kSpace.contains(*first))
             ++first;
+        const char* last = end;
+        while (last != first && Vesk::Bytes::kSpace.contains(last[-1]))
+            --last;
+        if (first != last)
+            reading_.passedRuns.emplace_back(at(first), at(last));
         if (first != end && parent() != kNone) {
             reading_.passed.push_back({at(first), at(end), nullptr, afterItem_});
             passedIn_.push_back(parent());
@@ -89,7 +118,14 @@ class Notes : public Vesk::ReadObserver {
         reading_.last = {LastStep::kPassed, at(begin), at(end)};
     }
 
-    void closeTag(const XmlElement&, const char* lt, const char*) override {
+    void closeTag(const XmlElement&, const char* lt, const char* tagEnd) override {
+        // The tag ends at its '>', before any bytes the reader passes over.
+        const void* gt = std::memchr(lt, '>', static_cast<std::size_t>(tagEnd - lt));
+        const std::size_t last = gt ? at(static_cast<const char*>(gt)) + 1 : at(tagEnd);
+        ElementPlace& closed = elements_[parents_.back()];
+        closed.closeLt = at(lt);
+        closed.end = last;
+        reading_.closeTags.emplace_back(at(lt), last);
         reading_.open.pop_back();
         parents_.pop_back();
         reading_.last = {LastStep::kCloseTag, at(lt), std::nullopt};
@@ -112,11 +148,15 @@ class Notes : public Vesk::ReadObserver {
         std::vector<XmlElement::ChildList::iterator> pending;
         const XmlElement* element = &root;
         while (element) {
-            const ElementNote& note = elements_.at(elements.size());
+            ElementPlace place = elements_.at(elements.size());
+            place.element = element;
             elements.push_back(element);
-            reading_.elements.push_back({element, note.lt, note.text});
-            for (const XmlAttribute& attribute : element->attributes())
-                reading_.attributes.push_back({&attribute, attributes_.at(attributeNumber++)});
+            reading_.elements.push_back(place);
+            for (const XmlAttribute& attribute : element->attributes()) {
+                const AttributeNote& note = attributes_.at(attributeNumber++);
+                reading_.attributes.push_back(
+                    {&attribute, note.name, note.valueBegin, note.valueEnd});
+            }
             // Down to the first child, else on to the next sibling of the
             // nearest element that has one.
             if (!element->children().empty()) {
@@ -148,6 +188,8 @@ class Notes : public Vesk::ReadObserver {
         reading_.attributes.clear();
         reading_.dropped.clear();
         reading_.passed.clear();
+        reading_.closeTags.clear();
+        reading_.passedRuns.clear();
         reading_.rest.reset();
         for (SkippedItem& item : reading_.items)
             item.parent = nullptr;
@@ -155,13 +197,13 @@ class Notes : public Vesk::ReadObserver {
 
   private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    struct ElementNote {
-        std::size_t lt;
-        std::size_t text;  // ElementPlace::kNoText when its text is empty
+    struct AttributeNote {
+        std::size_t name, valueBegin, valueEnd;
     };
 
     std::size_t at(const char* p) const { return static_cast<std::size_t>(p - base_); }
     const char* end() const { return base_ + reading_.bytes.size(); }
+    std::size_t size() const { return reading_.bytes.size(); }
     static bool onlySpace(const char* begin, const char* end) {
         return std::all_of(begin, end, [](char c) { return Vesk::Bytes::kSpace.contains(c); });
     }
@@ -172,10 +214,10 @@ class Notes : public Vesk::ReadObserver {
     Reading& reading_;
     const std::function<bool()>* stop_;
     static constexpr std::size_t kStopEvery = 4096;
-    std::vector<ElementNote> elements_;    // by number
-    std::vector<std::size_t> attributes_;  // their names, in document order
-    std::vector<DroppedName> pending_;     // of the start tag being read
-    std::vector<std::size_t> parents_;     // numbers of the open elements
+    std::vector<ElementPlace> elements_;     // by number, without their elements yet
+    std::vector<AttributeNote> attributes_;  // in document order
+    std::vector<DroppedName> pending_;       // of the start tag being read
+    std::vector<std::size_t> parents_;       // numbers of the open elements
     // The number of the element each of reading_.dropped, .passed and .items
     // belongs to, index by index.
     std::vector<std::size_t> droppedIn_, passedIn_, itemIn_;
@@ -186,24 +228,113 @@ class Notes : public Vesk::ReadObserver {
 // The place of what stands at address in places, which are in the order of
 // their addresses.
 template <class Place, class Node, class Address>
-const Place& placeAt(const std::vector<Place>& places, const Node* node, Address address) {
+const Place* placeAt(const std::vector<Place>& places, const Node* node, Address address) {
     const auto found = std::lower_bound(places.begin(), places.end(), node,
                                         [&](const Place& place, const Node* wanted) {
                                             return std::less<const Node*>()(place.*address, wanted);
                                         });
     if (found == places.end() || (*found).*address != node)
-        throw std::out_of_range("not an element or attribute of the reading's tree");
-    return *found;
+        return nullptr;
+    return &*found;
 }
 
 }  // namespace
 
 std::size_t Reading::offset(const XmlElement& element) const {
-    return placeAt(elements, &element, &ElementPlace::element).lt;
+    const ElementPlace* found = place(element);
+    if (!found)
+        throw std::out_of_range("not an element of the reading's tree");
+    return found->lt;
 }
 
 std::size_t Reading::offset(const XmlAttribute& attribute) const {
-    return placeAt(attributes, &attribute, &AttributePlace::attribute).name;
+    const AttributePlace* found = place(attribute);
+    if (!found)
+        throw std::out_of_range("not an attribute of the reading's tree");
+    return found->name;
+}
+
+const ElementPlace* Reading::place(const XmlElement& element) const {
+    return placeAt(elements, &element, &ElementPlace::element);
+}
+
+const AttributePlace* Reading::place(const XmlAttribute& attribute) const {
+    return placeAt(attributes, &attribute, &AttributePlace::attribute);
+}
+
+const ElementPlace* Reading::elementAt(std::size_t at) const {
+    auto next = std::upper_bound(elements.begin(), elements.end(), at,
+                                 [](std::size_t o, const ElementPlace& p) { return o < p.lt; });
+    if (next == elements.begin())
+        return nullptr;
+    const ElementPlace* found = &*(next - 1);
+    while (at >= found->end) {
+        if (isRoot(*found))
+            return nullptr;
+        found = &parentOf(*found);
+    }
+    return found;
+}
+
+const AttributePlace* Reading::attributeAt(const ElementPlace& element, std::size_t at) const {
+    for (const XmlAttribute& attribute : element.element->attributes()) {
+        const AttributePlace* found = place(attribute);
+        if (found && at >= found->name && at <= found->valueEnd)
+            return found;
+    }
+    return nullptr;
+}
+
+namespace {
+
+// The end of the run in runs, sorted by their first bytes, that starts at at.
+template <class List, class Begin, class End>
+std::optional<std::size_t> endAt(const List& list, std::size_t at, Begin begin, End end) {
+    const auto found = std::lower_bound(
+        list.begin(), list.end(), at,
+        [&](const typename List::value_type& item, std::size_t o) { return begin(item) < o; });
+    if (found == list.end() || begin(*found) != at)
+        return std::nullopt;
+    return end(*found);
+}
+
+}  // namespace
+
+std::size_t Reading::constructEnd(std::size_t at) const {
+    const auto first = [](const auto& pair) { return pair.first; };
+    const auto second = [](const auto& pair) { return pair.second; };
+    std::optional<std::size_t> end = endAt(
+        elements, at, [](const ElementPlace& p) { return p.lt; },
+        [](const ElementPlace& p) { return p.tagEnd; });
+    if (!end)
+        end = endAt(
+            attributes, at, [](const AttributePlace& p) { return p.name; },
+            [&](const AttributePlace& p) { return std::min(p.valueEnd + 1, bytes.size()); });
+    if (!end)
+        end = endAt(
+            dropped, at, [](const DroppedName& d) { return d.name; },
+            [](const DroppedName& d) { return d.hasValue() ? d.valueEnd : d.nameEnd; });
+    if (!end)
+        end = endAt(closeTags, at, first, second);
+    if (!end)
+        end = endAt(
+            items, at, [](const SkippedItem& i) { return i.lt; },
+            [&](const SkippedItem& i) { return std::min(i.gt + 1, bytes.size()); });
+    if (!end)
+        end = endAt(passedRuns, at, first, second);
+    if (!end) {
+        // An element's kept text follows its start tag.
+        const ElementPlace* owner = nullptr;
+        auto next = std::upper_bound(elements.begin(), elements.end(), at,
+                                     [](std::size_t o, const ElementPlace& p) { return o < p.lt; });
+        if (next != elements.begin())
+            owner = &*(next - 1);
+        if (owner && owner->text == at && owner->element)
+            end = at + owner->element->text().size();
+    }
+    if (end && *end > at)
+        return *end;
+    return std::min(at + 1, bytes.size());
 }
 
 namespace {
@@ -211,6 +342,7 @@ namespace {
 Reading read(std::string_view bytes, const std::function<bool()>* stop) {
     Reading reading;
     reading.bytes = bytes;
+    reading.lines = LineIndex(bytes);
     Notes notes(bytes, reading, stop);
     std::optional<Vesk::Parser> parser;
     const auto position = [&]() -> std::optional<std::size_t> {

@@ -1,8 +1,10 @@
 // A tuning file read by the library's own reader while an observer takes
-// notes: the tree, where each of its elements and attributes stands in the
-// bytes, and what the reading passed over without keeping. lint explains a file
-// from these notes instead of parsing it a second way, so the two cannot drift.
-// Offsets count bytes from the start of the file.
+// notes: the tree, where each of its elements, attributes and close tags
+// stands in the bytes, and what the reading passed over without keeping. lint
+// explains a file from these notes instead of parsing it a second way, so the
+// two cannot drift, and the editor's features find constructs by offset in
+// the same notes. Offsets count bytes from the start of the file; every end is
+// one past the last byte.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "XmlElement.h"
@@ -38,6 +41,10 @@ struct DroppedName {
     std::size_t name, nameEnd;  // the name's bytes
     std::size_t next;           // where the reader went on
     const Vesk::XmlElement* element;
+    // After "=", the unquoted value up to white space or the tag's end
+    // (`target=-6`); valueBegin == valueEnd when there is none.
+    std::size_t valueBegin = 0, valueEnd = 0;
+    bool hasValue() const { return valueEnd > valueBegin; }
 };
 
 // Bytes other than space, tab, CR and LF in an element's content that the
@@ -61,11 +68,18 @@ struct ElementPlace {
     std::size_t lt;    // its '<'
     std::size_t text;  // its kept text; kNoText when it has none
     static constexpr std::size_t kNoText = static_cast<std::size_t>(-1);
+    std::size_t nameEnd;  // the tag name is [lt + 1, nameEnd)
+    std::size_t tagEnd;   // past the start tag's '>'
+    std::size_t closeLt;  // the close tag's '<'; tagEnd for an empty element
+    std::size_t end;      // past the close tag's '>'; tagEnd for an empty element
+    std::size_t parent;   // its parent's index in Reading::elements; the root its own
 };
 
 struct AttributePlace {
     const Vesk::XmlAttribute* attribute;
-    std::size_t name;  // its name
+    std::size_t name;        // its name
+    std::size_t valueBegin;  // past the opening quote
+    std::size_t valueEnd;    // the closing quote
 };
 
 struct Reading {
@@ -87,10 +101,36 @@ struct Reading {
     std::vector<OpenElement> open;  // the elements open when reading stopped
     LastStep last;
 
+    // The close tags, [lt, end) each, in the order of the bytes.
+    std::vector<std::pair<std::size_t, std::size_t>> closeTags;
+    // Bytes passed over that are not white space, trimmed at both ends, [begin,
+    // end) each, in the order of the bytes: text after a child, after a skipped
+    // item, before the root, and what follows a close tag's name.
+    std::vector<std::pair<std::size_t, std::size_t>> passedRuns;
+
+    // LINE:COLUMN and editor positions of the bytes.
+    LineIndex lines{std::string_view()};
+
     // An element's '<', an attribute's name. Raise std::out_of_range for what
     // is not in the tree.
     std::size_t offset(const Vesk::XmlElement& element) const;
     std::size_t offset(const Vesk::XmlAttribute& attribute) const;
+    // Where an element or attribute of the tree stands; null for one that is not.
+    const ElementPlace* place(const Vesk::XmlElement& element) const;
+    const AttributePlace* place(const Vesk::XmlAttribute& attribute) const;
+
+    // The innermost element whose bytes hold offset; null outside the root.
+    const ElementPlace* elementAt(std::size_t offset) const;
+    const ElementPlace& parentOf(const ElementPlace& place) const { return elements[place.parent]; }
+    bool isRoot(const ElementPlace& place) const { return &parentOf(place) == &place; }
+    // The attribute of element whose name or quoted value holds offset, or null.
+    const AttributePlace* attributeAt(const ElementPlace& element, std::size_t offset) const;
+
+    // Where the construct that begins at offset ends: an element's start tag,
+    // an attribute with its value, a dropped name with its value, a close tag,
+    // a comment or other skipped item, a run of text; offset + 1 (at most the
+    // end) for anything else.
+    std::size_t constructEnd(std::size_t offset) const;
 };
 
 // Reads bytes as OpenTuningFile does, taking the notes above. bytes must

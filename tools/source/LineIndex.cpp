@@ -1,8 +1,9 @@
-#include "lsp/TextPositions.h"
+#include "source/LineIndex.h"
 
 #include <algorithm>
+#include <cstring>
 
-namespace Sonalith::Lsp {
+namespace Sonalith::Tool {
 
 namespace {
 
@@ -25,19 +26,46 @@ std::size_t unitsOf(std::size_t length) {
 
 }  // namespace
 
-TextPositions::TextPositions(std::string_view text) : text_(text), starts_{0} {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            starts_.push_back(i + 1);
-        } else if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            starts_.push_back(i + 1);
+LineIndex::LineIndex(std::string_view text) : text_(text), starts_{0} {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* p = begin; p != end; ++p) {
+        // Most lines are long enough that a search for LF beats a loop over
+        // every byte; a CR is looked for only between.
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        const char* stop = lf ? lf : end;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', stop - p));
+        while (cr) {
+            // CR LF ends one line, at its LF.
+            if (cr + 1 == lf)
+                break;
+            starts_.push_back(static_cast<std::size_t>(cr + 1 - begin));
+            cr = static_cast<const char*>(std::memchr(cr + 1, '\r', stop - cr - 1));
         }
+        if (!lf)
+            break;
+        starts_.push_back(static_cast<std::size_t>(lf + 1 - begin));
+        p = lf;
     }
 }
 
-std::string_view TextPositions::line(std::size_t index) const {
+std::size_t LineIndex::lineOf(std::size_t offset) const {
+    const auto next = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    return static_cast<std::size_t>(next - starts_.begin()) - 1;
+}
+
+LineIndex::Position LineIndex::at(std::size_t offset) const {
+    offset = std::min(offset, text_.size());
+    const std::size_t index = lineOf(offset);
+    return {index + 1, offset - starts_[index] + 1};
+}
+
+std::string LineIndex::text(std::size_t offset) const {
+    const Position p = at(offset);
+    return std::to_string(p.line) + ":" + std::to_string(p.column);
+}
+
+std::string_view LineIndex::line(std::size_t index) const {
     const std::size_t begin = starts_[index];
     std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : text_.size();
     while (end > begin && (text_[end - 1] == '\n' || text_[end - 1] == '\r'))
@@ -45,7 +73,7 @@ std::string_view TextPositions::line(std::size_t index) const {
     return text_.substr(begin, end - begin);
 }
 
-std::size_t TextPositions::offsetOf(const Position& position, Encoding encoding) const {
+std::size_t LineIndex::offsetOf(const EditorPosition& position, Encoding encoding) const {
     if (position.line >= starts_.size())
         return text_.size();
     const std::string_view bytes = line(position.line);
@@ -63,10 +91,9 @@ std::size_t TextPositions::offsetOf(const Position& position, Encoding encoding)
     return begin + i;
 }
 
-Position TextPositions::positionOf(std::size_t offset, Encoding encoding) const {
+EditorPosition LineIndex::positionOf(std::size_t offset, Encoding encoding) const {
     offset = std::min(offset, text_.size());
-    const auto next = std::upper_bound(starts_.begin(), starts_.end(), offset);
-    const std::size_t index = static_cast<std::size_t>(next - starts_.begin()) - 1;
+    const std::size_t index = lineOf(offset);
     const std::string_view bytes = line(index);
     const std::size_t column = std::min(offset - starts_[index], bytes.size());
     std::size_t units = 0;
@@ -82,4 +109,4 @@ Position TextPositions::positionOf(std::size_t offset, Encoding encoding) const 
     return {index, encoding == Encoding::kUtf8 ? i : units};
 }
 
-}  // namespace Sonalith::Lsp
+}  // namespace Sonalith::Tool
