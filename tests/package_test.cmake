@@ -12,6 +12,7 @@ set(example ${SOURCE}/examples/tuning.xml)
 set(host ${SOURCE}/examples/host.c)
 
 include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/installed_host.cmake)
 
 # The consumer's output names the example's header values and renders its texts
 # (a Windows consumer writes CR LF for each line break of its own).
@@ -64,20 +65,7 @@ elseif(STEP STREQUAL "find_package")
   expect_host_output()
   run(${EMULATOR} ${build}/version_check${suffix})
   # The host's own install, with the library it found, runs from its prefix.
-  set(app ${WORK}/app)
-  run(${CMAKE_COMMAND} --install ${build} --prefix ${app})
-  file(GLOB_RECURSE installed RELATIVE ${app} LIST_DIRECTORIES false ${app}/*)
-  list(SORT installed)
-  if(TOOLCHAIN)
-    set(expected "bin/Sonalith.dll;bin/consumer.exe")
-  else()
-    set(expected "bin/consumer;lib/libsonalith.so.1;lib/libsonalith.so.${VERSION}")
-  endif()
-  if(NOT installed STREQUAL expected)
-    message(FATAL_ERROR "the host's install gave ${installed}, expected ${expected}")
-  endif()
-  run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${EMULATOR} ${app}/bin/consumer${suffix}
-      ${example})
+  installed_host(${build} ${WORK}/app consumer ${example})
   expect_host_output()
 
 elseif(STEP STREQUAL "pkg_config")

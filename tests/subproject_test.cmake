@@ -8,6 +8,7 @@
 # compilers, and EMULATOR, which runs the installed program (the host's ctest
 # runs its test under the toolchain's emulator).
 include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/installed_host.cmake)
 
 function(expect what actual expected)
   if(NOT "${actual}" STREQUAL "${expected}")
@@ -62,20 +63,9 @@ if(NOT out MATCHES "Test +#1: host\n" OR NOT out MATCHES "Total Tests: 1\n")
 endif()
 run(${CMAKE_CTEST_COMMAND} --test-dir ${build} --output-on-failure)
 
-run(${CMAKE_COMMAND} --install ${build} --prefix ${prefix})
-file(GLOB_RECURSE installed RELATIVE ${prefix} LIST_DIRECTORIES false ${prefix}/*)
-list(SORT installed)
-if(TOOLCHAIN)
-  set(expected "bin/Sonalith.dll;bin/host.exe")
-else()
-  set(expected "bin/host;lib/libsonalith.so.1;lib/libsonalith.so.1.0.0")
-endif()
-expect("what the host's install puts in its prefix" "${installed}" "${expected}")
 # The installed program starts as it is, the build tree out of its reach.
-file(REMOVE_RECURSE ${build})
-run(${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${EMULATOR} ${prefix}/bin/host${suffix}
-    ${SOURCE}/examples/tuning.xml)
+installed_host(${build} ${prefix} host ${SOURCE}/examples/tuning.xml)
 if(NOT out MATCHES "brand: Tarnwick\r?\nmodel: TW-410\r?\n")
   message(FATAL_ERROR "${HOW}: the installed host says:\n${out}")
 endif()
-message(STATUS "${HOW}: targets ${targets}, one test, installs and runs ${installed}")
+message(STATUS "${HOW}: targets ${targets}, one test, installs and runs the host")
