@@ -149,6 +149,20 @@ void checkDumpedTexts(const nlohmann::json& dump, const std::string& path) {
                   "dump's text is ParseTuningData's byte for byte");
             FreeBuffer(text);
         }
+        // The wider calls that dump says select the profile give its text too.
+        for (const nlohmann::json& leftEmpty : profile["also_left_empty"]) {
+            std::string mode = field("operating_mode"), brand = field("brand"),
+                        model = field("model");
+            for (const nlohmann::json& name : leftEmpty) {
+                (name == "operating_mode" ? mode : name == "brand" ? brand : model).clear();
+            }
+            char* wider = ParseTuningData(handle, field("endpoint_type").c_str(), mode.c_str(),
+                                          brand.c_str(), model.c_str(), field("profile").c_str());
+            check((wider != nullptr) == !profile["text"].is_null() &&
+                      (!wider || profile["text"].get<std::string>() == wider),
+                  "a wider call dump names gives the profile's text");
+            FreeBuffer(wider);
+        }
     }
     CloseTuningFile(handle);
 }
@@ -184,6 +198,12 @@ void exerciseWorkbench(const std::uint8_t* data, std::size_t size) {
         const Run dump = run(command({"dump", input.path()}), capture);
         check(dump.status == 0 || dump.status == 1 || (dump.status == 2 && !inputReads),
               "dump fails only on a file that does not read");
+
+        if (!json) {
+            const Run plain = run(command({"dump", "--plain", input.path()}), capture);
+            check(plain.status == 0,
+                  "dump --plain, git's textconv, does not fail on a file that does not parse");
+        }
 
         const Run same = run(command({"diff", input.path(), input.path()}), capture);
         check(same.status == (inputReads ? 0 : 2), "a file differs from itself in nothing");

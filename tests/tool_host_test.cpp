@@ -304,8 +304,7 @@ TEST(ToolDiff, ReportsWhatTheHostWouldSeeDifferently) {
          {"+ setting tone: \"1\""}},
         {"changed preset through a constant",
          replaced(kOld, "<lift gain='3'/>", "<lift gain='4'/>"),
-         {"~ profile spk/st/B/M/music tuning-cp eq: \"[f:80][g:3]\" -> \"[f:80][g:4]\"",
-          "~ profile spk/st/B/M/movie tuning-cp dialog: \"3\" -> \"4\""}},
+         {"~ constant lift: \"3\" -> \"4\": 2 entries in 2 profiles"}},
         {"a preset pointed at another constant",
          replaced(kOld, "<bass preset='low'/>", "<bass preset='lift'/>"),
          {"~ profile spk/st/B/M/music tuning-cp bass: \"-6\" -> \"3\""}},
@@ -331,10 +330,10 @@ TEST(ToolDiff, ReportsWhatTheHostWouldSeeDifferently) {
           "- profile spk/st/B/M/music tuning-vlldp: block removed"}},
         {"no frequency makes every profile null",
          replaced(kOld, "<rate fs_48000='48000'/>", ""),
-         {"- profile spk/st/B/M/music: now null: no constant gives \"frequency\"",
-          "- profile spk/st/B/M/movie: now null: no constant gives \"frequency\"",
-          "- profile hp/st/B/H/music: now null: no constant gives \"frequency\"",
-          "- profile sub/st/B/S/music: now null: no constant gives \"frequency\""}},
+         {"- constant frequency: 4 profiles now null"}},
+        {"a constant renamed, the presets that name it not",
+         replaced(kOld, "<lift gain='3'/>", "<boost gain='3'/>"),
+         {"- constant lift: 2 profiles now null"}},
         {"values shown whole, with control bytes escaped",
          replaced(kOld, "<x value='1'/>", "<x value='" + std::string(120, 'y') + "\n'/>"),
          {"~ profile hp/st/B/H/music tuning-cp x: \"1\" -> \"" + std::string(120, 'y') + "\\n\""}},
@@ -348,6 +347,25 @@ TEST(ToolDiff, ReportsWhatTheHostWouldSeeDifferently) {
             lines.push_back(Sonalith::Tool::differenceLine(difference));
         EXPECT_EQ(lines, c.lines);
     }
+}
+
+// A constant that one file lacks and the other defines is the one cause of
+// the calls it makes null, each listed under it.
+TEST(ToolDiff, AConstantDefinedListsTheCallsItMakesGiveText) {
+    const auto oldRoot = treeOf(replaced(kOld, "<lift gain='3'/>", "<boost gain='3'/>"));
+    const auto newRoot = treeOf(kOld);
+    const std::vector<Difference> differences = compareFiles(*oldRoot, *newRoot);
+    ASSERT_EQ(differences.size(), 1u);
+    EXPECT_EQ(Sonalith::Tool::differenceLine(differences[0]),
+              "+ constant lift: 2 profiles no longer null");
+    std::vector<std::string> effects;
+    for (const Difference& effect : differences[0].effects)
+        effects.push_back(Sonalith::Tool::differenceLine(effect));
+    EXPECT_EQ(effects, (std::vector<std::string>{
+                           "+ profile spk/st/B/M/music: was null: preset \"lift\" of tuning-cp "
+                           "entry \"eq/g\" names no constant",
+                           "+ profile spk/st/B/M/movie: was null: preset \"lift\" of tuning-cp "
+                           "entry \"dialog\" names no constant"}));
 }
 
 TEST(ToolDiff, AProfileAddedThatGivesNullIsNoDifference) {

@@ -2,6 +2,8 @@
 // statuses, and their JSON parsed back.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -195,11 +197,25 @@ TEST(ToolDiffCommand, LinesAndExitStatus) {
 
     run = runTool(dir, {"diff", old, changed});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "~ profile spk/st/B/M/music tuning-cp bass: \"-6\" -> \"-4\"\n");
+    // One difference for the constant, at its definition, with the entry it changes.
+    EXPECT_EQ(run.out, "~ constant low (line 2): \"-6\" -> \"-4\": 1 entry in 1 profile\n");
+    run = runTool(dir, {"diff", "--verbose", old, changed});
+    EXPECT_EQ(run.out,
+              "~ constant low (line 2): \"-6\" -> \"-4\": 1 entry in 1 profile\n    ~ profile "
+              "spk/st/B/M/music tuning-cp bass: \"-6\" -> \"-4\"  [old "
+              "line 2, new line 2]\n");
 
     const json document = parsed(runTool(dir, {"diff", "--json", old, changed}));
     ASSERT_EQ(document["differences"].size(), 1u);
-    const json& d = document["differences"][0];
+    const json& c = document["differences"][0];
+    EXPECT_EQ(c["change"], "changed");
+    EXPECT_EQ(c["subject"], "constant");
+    EXPECT_EQ(c["entry"], "low");
+    EXPECT_EQ(c["old_line"], 2);
+    EXPECT_EQ(c["new_line"], 2);
+    EXPECT_EQ(c["profiles"], 1);
+    ASSERT_EQ(c["effects"].size(), 1u);
+    const json& d = c["effects"][0];
     EXPECT_EQ(d["change"], "changed");
     EXPECT_EQ(d["subject"], "entry");
     EXPECT_EQ(d["profile"]["profile"], "music");
@@ -207,6 +223,9 @@ TEST(ToolDiffCommand, LinesAndExitStatus) {
     EXPECT_EQ(d["entry"], "bass");
     EXPECT_EQ(d["old"], "-6");
     EXPECT_EQ(d["new"], "-4");
+    EXPECT_EQ(d["old_line"], 2);
+    EXPECT_EQ(d["new_line"], 2);
+    EXPECT_EQ(d["also_seen_by"].size(), 7u);  // the same profile with each choice of empty criteria
 
     run = runTool(dir, {"diff", old, dir.file("none.xml")});
     EXPECT_EQ(run.status, 2);
@@ -217,6 +236,112 @@ TEST(ToolDiffCommand, LinesAndExitStatus) {
     run = runTool(dir, {"diff", old});
     EXPECT_EQ(run.status, 64);
     EXPECT_NE(run.err.find("diff needs two files, OLD and NEW"), std::string::npos);
+}
+
+// /dev/null, and with --new-file a missing path, give the host nothing: what
+// the other file gives is all added or all removed.
+TEST(ToolDiffCommand, AnAbsentSideGivesNothing) {
+    ScratchDir dir;
+    const std::string path = dir.write("tuning.xml", kTuning);
+    const std::string missing = dir.file("gone.xml");
+    const std::vector<std::string> added = {
+        "+ format version: \"2.1\"", "+ brand: \"B\"", "+ model: \"M\"",
+        "+ settings: was null: there is no file",
+        "+ profile spk/st/B/M/music: was null: there is no file"};
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (std::size_t from = 0, end; (end = text.find('\n', from)) != std::string::npos;
+             from = end + 1)
+            out.push_back(text.substr(from, end - from));
+        return out;
+    };
+    ToolRun run = runTool(dir, {"diff", "/dev/null", path});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(lines(run.out), added);
+    run = runTool(dir, {"diff", "--new-file", missing, path});
+    EXPECT_EQ(lines(run.out), added);
+    run = runTool(dir, {"diff", "-N", path, missing});
+    EXPECT_EQ(run.status, 1) << run.err;
+    ASSERT_EQ(lines(run.out).size(), added.size());
+    EXPECT_EQ(lines(run.out)[4], "- profile spk/st/B/M/music: now null: there is no file");
+    run = runTool(dir, {"diff", "/dev/null", "/dev/null"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    run = runTool(dir, {"diff", missing, path});
+    EXPECT_EQ(run.status, 2);
+
+    const json document = parsed(runTool(dir, {"diff", "--json", "/dev/null", path}));
+    const json& profile = document["differences"][4];
+    EXPECT_EQ(profile["subject"], "profile");
+    EXPECT_EQ(profile["old_line"], nullptr);
+    EXPECT_TRUE(profile["new_line"].is_number());
+
+    run = runTool(dir, {"dump", "--verbose", path});
+    EXPECT_EQ(run.status, 64);
+    run = runTool(dir, {"diff", "--plain", path, path});
+    EXPECT_EQ(run.status, 64);
+}
+
+// Each difference in JSON has a line in both files: for an entry one file
+// lacks, its block's line there.
+TEST(ToolDiffCommand, JsonLinesInBothFiles) {
+    ScratchDir dir;
+    const std::string head =
+        "<device_data>\n<constant><r fs_48000='48000'/></constant>\n"
+        "<endpoint type='spk' operating_mode='st' brand='B' model='M'>\n<profile type='music'>\n";
+    const std::string old = dir.write("old.xml", head +
+                                                     "<tuning-cp>\n<a value='1'/>\n</tuning-cp>\n"
+                                                     "</profile>\n</endpoint>\n</device_data>\n");
+    const std::string now =
+        dir.write("new.xml", head +
+                                 "\n\n<tuning-cp>\n<a value='2'/>\n<b value='3'/>\n</tuning-cp>\n"
+                                 "</profile>\n</endpoint>\n</device_data>\n");
+    const json document = parsed(runTool(dir, {"diff", "--json", old, now}));
+    ASSERT_EQ(document["differences"].size(), 2u) << document.dump();
+    const json& changed = document["differences"][0];
+    EXPECT_EQ(changed["entry"], "a");
+    EXPECT_EQ(changed["old_line"], 6);
+    EXPECT_EQ(changed["new_line"], 8);
+    const json& added = document["differences"][1];
+    EXPECT_EQ(added["change"], "added");
+    EXPECT_EQ(added["entry"], "b");
+    EXPECT_EQ(added["old_line"], 5);  // the old file's tuning-cp
+    EXPECT_EQ(added["new_line"], 9);
+}
+
+// dump --plain, git's textconv: the same as dump with LF line ends, and a
+// note with status 0 for a file that does not parse.
+TEST(ToolDumpCommand, PlainForGit) {
+    ScratchDir dir;
+    const std::string path = dir.write("dump.xml", kTuning);
+    std::string dumped = runTool(dir, {"dump", path}).out;
+    for (std::size_t at; (at = dumped.find("\r\n")) != std::string::npos;)
+        dumped.erase(at, 1);
+    ToolRun run = runTool(dir, {"dump", "--plain", path});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, dumped);
+    EXPECT_EQ(run.out.find('\r'), std::string::npos);
+
+    const std::string broken =
+        dir.write("broken.xml", "<device_data>\r\n  <setting>\r\n    <volume value=\"20\"/ >\r\n");
+    run = runTool(dir, {"dump", "--plain", broken});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "the host gets nothing: the file does not open at line 3, column 24: Skipping wrong "
+              "character: [ >\\r\\n] (a \"/\" in a start tag must be followed at once by "
+              "\">\")\n");
+    run = runTool(dir, {"dump", broken});
+    EXPECT_EQ(run.status, 2);
+    // Another XML file under the same .gitattributes pattern keeps its lines.
+    const std::string project = dir.write("app.xml", "<Project>\r\n  <a/>\r\n</Project>");
+    run = runTool(dir, {"dump", "--plain", project});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "not a tuning file: the root element is \"Project\", not device_data; the file as "
+              "it is:\n<Project>\n  <a/>\n</Project>\n");
+    run = runTool(dir, {"dump", "--plain", dir.file("gone.xml")});
+    EXPECT_EQ(run.status, 2);
 }
 
 TEST(ToolDumpCommand, TextsAreTheLibrarysBytes) {
@@ -232,10 +357,12 @@ TEST(ToolDumpCommand, TextsAreTheLibrarysBytes) {
     EXPECT_EQ(run.out, "format version  2.1\nbrand           B\nmodel           M\n\nsettings\n" +
                            *settings +
                            "\n\ntuning --endpoint-type spk --operating-mode st --brand B --model M "
-                           "--profile music\n" +
+                           "--profile music\nalso selected leaving empty: any of operating_mode, "
+                           "brand, model\n" +
                            *music +
                            "\n\ntuning --endpoint-type spk --operating-mode st --brand B --model M "
-                           "--profile night\n(null: preset \"lower\" of tuning-cp entry \"bass\" "
+                           "--profile night\nalso selected leaving empty: any of operating_mode, "
+                           "brand, model\n(null: preset \"lower\" of tuning-cp entry \"bass\" "
                            "names no constant)\n");
 
     for (const std::vector<std::string>& arguments :
@@ -262,6 +389,60 @@ TEST(ToolDumpCommand, TextsAreTheLibrarysBytes) {
     }
 }
 
+// Every call that gives a text is a profile's own criteria in dump or one of
+// the wider calls dump names under it, with that profile's text: asked of
+// the library under every choice of empty operating mode, brand and model.
+TEST(ToolDumpCommand, NamesEveryCallThatGivesAText) {
+    ScratchDir dir;
+    const std::string speakers =
+        std::string(SONALITH_EXAMPLE)
+            .replace(std::string(SONALITH_EXAMPLE).rfind("tuning.xml"), 10, "speakers.xml");
+    const std::string emptyValues = dir.write(
+        "empty.xml", deviceData("<constant><r fs_48000='1'/></constant>"
+                                "<endpoint type='spk' operating_mode='' brand='B' model='M'>"
+                                "<profile type='music'><tuning-cp><a value='1'/></tuning-cp>"
+                                "</profile></endpoint>"
+                                "<endpoint type='spk' operating_mode='st' brand='' model='M'>"
+                                "<profile type='music'><tuning-cp><a value='2'/></tuning-cp>"
+                                "</profile><profile type='night'/></endpoint>"));
+    for (const std::string& path : {std::string(SONALITH_EXAMPLE), speakers, emptyValues}) {
+        SCOPED_TRACE(path);
+        const json document = parsed(runTool(dir, {"dump", "--json", path}));
+        using Call = std::array<std::string, 5>;
+        std::map<Call, json> listed;  // each call dump names, and the text
+        for (const json& p : document["profiles"]) {
+            const Call own = {p["endpoint_type"], p["operating_mode"], p["brand"], p["model"],
+                              p["profile"]};
+            listed[own] = p["text"];
+            for (const json& names : p["also_left_empty"]) {
+                Call wider = own;
+                for (const json& name : names)
+                    wider[name == "operating_mode" ? 1 : name == "brand" ? 2 : 3].clear();
+                EXPECT_TRUE(listed.emplace(wider, p["text"]).second) << "named twice";
+            }
+        }
+        Handle library(path);
+        std::size_t texts = 0;
+        for (const json& p : document["profiles"]) {
+            for (unsigned mask = 0; mask < 8; ++mask) {
+                const Call c = {p["endpoint_type"], mask & 1 ? "" : p["operating_mode"],
+                                mask & 2 ? "" : p["brand"], mask & 4 ? "" : p["model"],
+                                p["profile"]};
+                const auto text = take(ParseTuningData(library.get(), c[0].c_str(), c[1].c_str(),
+                                                       c[2].c_str(), c[3].c_str(), c[4].c_str()));
+                const auto found = listed.find(c);
+                ASSERT_EQ(found != listed.end(), text.has_value())
+                    << c[0] << "/" << c[1] << "/" << c[2] << "/" << c[3] << "/" << c[4];
+                if (text) {
+                    EXPECT_EQ(found->second, *text);
+                    ++texts;
+                }
+            }
+        }
+        EXPECT_GT(texts, 3u);
+    }
+}
+
 TEST(ToolDumpCommand, CriteriaAreShellWords) {
     ScratchDir dir;
     const std::string path = dir.write(
@@ -271,7 +452,8 @@ TEST(ToolDumpCommand, CriteriaAreShellWords) {
     const ToolRun run = runTool(dir, {"dump", path});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("\ntuning --endpoint-type spk --operating-mode '' --brand 'Tarn'\\''s "
-                           "wick' --model M --profile music\nfrequency=1\n"),
+                           "wick' --model M --profile music\nalso selected leaving empty: any of "
+                           "brand, model\nfrequency=1\n"),
               std::string::npos)
         << run.out;
 }

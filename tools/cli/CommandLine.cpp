@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace Sonalith::Tool {
@@ -30,6 +31,25 @@ constexpr std::array<TuningOption, 5> kTuningOptions{
      {"--brand", &TuningQuery::brand},
      {"--model", &TuningQuery::model},
      {"--profile", &TuningQuery::profileType}}};
+
+// Options that only switch something on, each for one command.
+struct Switch {
+    const char* name;
+    const char* command;
+    bool Invocation::*field;
+};
+constexpr std::array<Switch, 4> kSwitches{{{"--verbose", "diff", &Invocation::verbose},
+                                           {"--new-file", "diff", &Invocation::newFile},
+                                           {"-N", "diff", &Invocation::newFile},
+                                           {"--plain", "dump", &Invocation::plain}}};
+
+const Switch* findSwitch(const std::string& name) {
+    for (const Switch& option : kSwitches) {
+        if (name == option.name)
+            return &option;
+    }
+    return nullptr;
+}
 
 bool isHelp(const std::string& argument) {
     return argument == "--help" || argument == "-h";
@@ -123,6 +143,15 @@ class Reader {
                     std::array<bool, kTuningOptions.size()>& given) {
         const std::size_t equals = argument.find('=');
         const std::string name = argument.substr(0, equals);
+        if (const Switch* option = findSwitch(name)) {
+            if (name != argument)
+                throw UsageError("option '" + name + "' takes no value");
+            if (std::string_view(command.name) != option->command)
+                throw UsageError("option '" + name + "' belongs to the " + option->command +
+                                 " command");
+            invocation.*option->field = true;
+            return;
+        }
         const TuningOption* option = findTuningOption(name);
         if (!option)
             throw UsageError("unknown option '" + name + "'");

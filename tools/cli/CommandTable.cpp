@@ -39,15 +39,21 @@ constexpr std::array<CommandRow, 8> kTable{{
      "FILE:LINE:COLUMN: SEVERITY: MESSAGE [CODE], one per line, in\n"
      "document order, at the first byte of the construct",
      FileCount::kAny, true, false, runLint},
-    {"diff", "diff OLD NEW",
-     "what a host would receive differently: one line per header\n"
-     "value, setting, profile, block or entry, \"-\" removed, \"+\"\n"
-     "added, \"~\" changed, profiles named TYPE/MODE/BRAND/MODEL/PROFILE",
+    {"diff", "diff OLD NEW [--verbose] [--new-file]",
+     "what a host would receive differently, from every call that\n"
+     "gives a text: one line per header value, setting, constant,\n"
+     "profile, block or entry, \"-\" removed, \"+\" added, \"~\"\n"
+     "changed, calls named TYPE/MODE/BRAND/MODEL/PROFILE; OLD or\n"
+     "NEW /dev/null (or missing, with --new-file) gives nothing;\n"
+     "--verbose adds lines, the calls and a constant's entries",
      FileCount::kTwo, true, false, runDiff},
-    {"dump", "dump [FILE]",
+    {"dump", "dump [FILE] [--plain]",
      "everything a host can receive: the header values, the\n"
      "settings text, and every profile a host can select, with the\n"
-     "criteria that select it and its text (or why it gives null)",
+     "criteria that select it and its text (or why it gives null);\n"
+     "--plain, for git's textconv: LF line ends, a note in place\n"
+     "of a failure for a file that does not parse, another XML\n"
+     "file as it is",
      FileCount::kAtMostOne, true, false, runDump},
     {"lsp", "lsp",
      "a language server for editors (LSP 3.17 on stdin and\n"

@@ -3,9 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
+#include "Bytes.h"
+#include "ConstantDefinitions.h"
+#include "HeaderQueries.h"
 #include "Sections.h"
+#include "Selection.h"
+#include "ValueSource.h"
+#include "host/CallSpace.h"
+#include "host/ElementLines.h"
 #include "host/HostView.h"
 
 namespace Sonalith::Tool {
@@ -13,12 +23,7 @@ namespace Sonalith::Tool {
 namespace {
 
 using Change = Difference::Change;
-
-using Key = std::array<std::string, 5>;
-
-Key keyOf(const TuningQuery& q) {
-    return {q.endpointType, q.operatingMode, q.brand, q.model, q.profileType};
-}
+using Vesk::XmlElement;
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
@@ -98,45 +103,234 @@ class Matching {
     const std::vector<HostEntry>* newNames_;
 };
 
+std::vector<const XmlElement*> childrenOf(const XmlElement* parent) {
+    std::vector<const XmlElement*> children;
+    if (parent) {
+        for (const XmlElement& child : parent->children())
+            children.push_back(&child);
+    }
+    return children;
+}
+
+// A list of entries and the element whose children give them, one each.
+struct EntryList {
+    const std::vector<HostEntry>& entries;
+    const XmlElement* parent;
+};
+
+bool sameEntries(const std::vector<HostEntry>& a, const std::vector<HostEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const HostEntry& x, const HostEntry& y) {
+                          return x.name == y.name && x.value == y.value;
+                      });
+}
+
+bool sameBlocks(const std::vector<HostBlock>& a, const std::vector<HostBlock>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const HostBlock& x, const HostBlock& y) {
+                          return x.name == y.name && sameEntries(x.entries, y.entries);
+                      });
+}
+
+bool sameCriteria(const TuningQuery& a, const TuningQuery& b) {
+    for (const Criterion& criterion : kCriteria) {
+        if (a.*criterion.wanted != b.*criterion.wanted)
+            return false;
+    }
+    return true;
+}
+
+// A constant as the library's table holds it: the last definition of its key.
+struct Definition {
+    std::string_view value;
+    const XmlElement* element;
+};
+using Constants = std::map<std::string_view, Definition>;
+
+// What one file gives a host; for an absent file, nothing.
+class HostSide {
+  public:
+    explicit HostSide(const XmlElement* root) : root_(root) {
+        if (!root_)
+            return;
+        calls_.emplace(*root_);
+        if (!isDeviceData(*root_))
+            return;
+        tuning_ = true;
+        forEachConstantDefinition(*root_, [this](const ConstantDefinition& definition) {
+            if (definition.attribute)
+                constants_[definition.key] = {definition.attribute->value(), definition.element};
+        });
+    }
+
+    const XmlElement* root() const { return tuning_ ? root_ : nullptr; }
+
+    std::optional<std::string> header(HeaderValue which) const {
+        if (!tuning_)
+            return std::nullopt;
+        const std::optional<std::string_view> text = headerText(*root_, which);
+        return text ? std::optional<std::string>(*text) : std::nullopt;
+    }
+    const XmlElement* headerElement(HeaderValue which) const {
+        if (!tuning_)
+            return nullptr;
+        return root_->findChild(which == HeaderValue::kFormatVersion ? "xml_version" : "endpoint");
+    }
+
+    std::optional<std::string> frequency() const {
+        return calls_ ? calls_->frequency() : std::nullopt;
+    }
+    const Constants& constants() const { return constants_; }
+
+    std::optional<ProfileSelection> select(const TuningQuery& criteria) const {
+        return calls_ ? calls_->select(criteria) : std::nullopt;
+    }
+    HostProfile call(const TuningQuery& criteria) const {
+        if (calls_)
+            return calls_->call(criteria);
+        return HostProfile{criteria, std::nullopt, std::nullopt, "there is no file", std::nullopt};
+    }
+
+  private:
+    const XmlElement* root_;
+    bool tuning_ = false;
+    std::optional<TuningCalls> calls_;
+    Constants constants_;
+};
+
+// The calls that select the same profile (or none) in each file: they give
+// the same texts, so they differ alike.
+struct CallGroup {
+    const TuningQuery* label;  // the narrowest
+    std::vector<const TuningQuery*> others;
+};
+
+std::vector<CallGroup> groupCalls(const CallSpace& space, const HostSide& a, const HostSide& b) {
+    using Pair = std::pair<const XmlElement*, const XmlElement*>;
+    struct PairHash {
+        std::size_t operator()(const Pair& p) const {
+            return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+        }
+    };
+    std::unordered_map<Pair, std::size_t, PairHash> groupOf;
+    std::vector<CallGroup> groups;
+    for (const TuningQuery& call : space.calls()) {
+        const auto oldSelection = a.select(call);
+        const auto newSelection = b.select(call);
+        if (!oldSelection && !newSelection)
+            continue;
+        const Pair pair{oldSelection ? oldSelection->profile : nullptr,
+                        newSelection ? newSelection->profile : nullptr};
+        const auto [found, isNew] = groupOf.emplace(pair, groups.size());
+        if (isNew)
+            groups.push_back({&call, {}});
+        else
+            groups[found->second].others.push_back(&call);
+    }
+    return groups;
+}
+
+// The one constant whose new value alone makes an entry's value differ: the
+// entry and its items take their values from the same sources in both files,
+// and of the constants they name only this one changed. None otherwise.
+std::optional<std::string_view> constantCause(const XmlElement& oldEntry,
+                                              const XmlElement& newEntry,
+                                              const Constants& oldConstants,
+                                              const Constants& newConstants) {
+    std::vector<std::pair<const XmlElement*, const XmlElement*>> sources;
+    if (givesItems(oldEntry) != givesItems(newEntry))
+        return std::nullopt;
+    if (givesItems(oldEntry)) {
+        const auto oldItems = childrenOf(&oldEntry), newItems = childrenOf(&newEntry);
+        if (oldItems.size() != newItems.size())
+            return std::nullopt;
+        for (std::size_t i = 0; i < oldItems.size(); ++i) {
+            if (oldItems[i]->name() != newItems[i]->name())
+                return std::nullopt;
+            sources.emplace_back(oldItems[i], newItems[i]);
+        }
+    } else {
+        sources.emplace_back(&oldEntry, &newEntry);
+    }
+    std::optional<std::string_view> cause;
+    for (const auto& [oldSource, newSource] : sources) {
+        const ValueSource x = valueSourceOf(*oldSource), y = valueSourceOf(*newSource);
+        if (x.kind != y.kind)
+            return std::nullopt;
+        if (x.kind == ValueKind::kEmpty)
+            continue;
+        if (x.attribute->value() != y.attribute->value())
+            return std::nullopt;
+        if (x.kind != ValueKind::kConstant)
+            continue;
+        const auto a = oldConstants.find(x.attribute->value());
+        const auto b = newConstants.find(y.attribute->value());
+        if (a == oldConstants.end() || b == newConstants.end() ||
+            a->second.value == b->second.value)
+            continue;
+        if (cause && *cause != a->first)
+            return std::nullopt;
+        cause = a->first;
+    }
+    return cause;
+}
+
 class Comparison {
+    // The entries and the element of each.
+    struct Placed {
+        const std::vector<HostEntry>& entries;
+        std::vector<const XmlElement*> elements;
+        const XmlElement* element(std::size_t i) const {
+            return i < elements.size() ? elements[i] : nullptr;
+        }
+    };
+
   public:
     std::vector<Difference> list;
 
     void value(const char* subject, const std::optional<std::string>& a,
-               const std::optional<std::string>& b) {
+               const std::optional<std::string>& b, const XmlElement* oldElement,
+               const XmlElement* newElement) {
         if (a == b)
             return;
-        Difference d = make(!a   ? Change::kAdded
-                            : !b ? Change::kRemoved
-                                 : Change::kChanged,
-                            subject);
+        Difference d;
+        d.change = !a ? Change::kAdded : !b ? Change::kRemoved : Change::kChanged;
+        d.subject = subject;
         d.oldValue = a;
         d.newValue = b;
+        d.oldElement = a ? oldElement : nullptr;
+        d.newElement = b ? newElement : nullptr;
         list.push_back(std::move(d));
     }
 
     // Entries keyed by name and occurrence; the keys that both lists hold, in
     // another order in one than in the other, give one "order" difference,
     // whatever else differs.
-    void entries(const std::vector<HostEntry>& a, const std::vector<HostEntry>& b,
-                 const Difference& where, const char* subject) {
-        const Matching match(a, b);
-        for (std::size_t i = 0; i < a.size(); ++i) {
+    void entries(const EntryList& x, const EntryList& y, const Difference& where,
+                 const char* subject) {
+        if (sameEntries(x.entries, y.entries))
+            return;  // most lists, and the matching sorts them
+        const Placed a{x.entries, childrenOf(x.parent)}, b{y.entries, childrenOf(y.parent)};
+        const Matching match(a.entries, b.entries);
+        for (std::size_t i = 0; i < a.entries.size(); ++i) {
             const std::size_t j = match.newOf[i];
             if (j == kNone)
-                add(where, Change::kRemoved, subject, match.oldKey(i), a[i].value, std::nullopt);
-            else if (b[j].value != a[i].value)
-                add(where, Change::kChanged, subject, match.oldKey(i), a[i].value, b[j].value);
+                add(where, Change::kRemoved, subject, match.oldKey(i), a.entries[i].value,
+                    std::nullopt, a.element(i), nullptr);
+            else if (b.entries[j].value != a.entries[i].value)
+                add(where, Change::kChanged, subject, match.oldKey(i), a.entries[i].value,
+                    b.entries[j].value, a.element(i), b.element(j));
         }
         // The common keys in the new order: the same order when their places
         // in the old list rise.
         bool sameOrder = true;
         std::size_t last = 0;
         bool first = true;
-        for (std::size_t j = 0; j < b.size(); ++j) {
+        for (std::size_t j = 0; j < b.entries.size(); ++j) {
             const std::size_t i = match.oldOf[j];
             if (i == kNone) {
-                add(where, Change::kAdded, subject, match.newKey(j), std::nullopt, b[j].value);
+                add(where, Change::kAdded, subject, match.newKey(j), std::nullopt,
+                    b.entries[j].value, nullptr, b.element(j));
                 continue;
             }
             sameOrder = sameOrder && (first || i > last);
@@ -151,56 +345,173 @@ class Comparison {
         }
     }
 
-    void profile(const HostProfile& a, const HostProfile& b) {
-        const bool oldRenders = a.blocks.has_value();
-        const bool newRenders = b.blocks.has_value();
-        if (!oldRenders && !newRenders)
+    // The calls of one group; entry differences that a constant may explain
+    // are marked in explainable.
+    void calls(const CallGroup& group, const HostSide& a, const HostSide& b) {
+        const HostProfile old = a.call(*group.label);
+        const HostProfile now = b.call(*group.label);
+        if (!old.blocks && !now.blocks)
             return;
-        Difference where = make(Change::kChanged, "profile");
-        where.profile = a.criteria;
-        if (!newRenders) {
-            where.change = Change::kRemoved;
-            where.why = b.whyNull;
+        if (old.blocks && now.blocks && sameBlocks(*old.blocks, *now.blocks))
+            return;
+        Difference where;
+        where.subject = "profile";
+        where.profile = *group.label;
+        for (const TuningQuery* other : group.others)
+            where.alsoSeenBy.push_back(*other);
+        where.oldElement = old.selection ? old.selection->profile : nullptr;
+        where.newElement = now.selection ? now.selection->profile : nullptr;
+        if (!now.blocks || !old.blocks) {
+            where.change = now.blocks ? Change::kAdded : Change::kRemoved;
+            where.why = now.blocks ? old.whyNull : now.whyNull;
+            const std::optional<std::string>& missing =
+                now.blocks ? old.missingConstant : now.missingConstant;
+            // Both select the same profile: a constant may be the whole cause.
+            if (missing && old.selection && now.selection) {
+                const auto x = narrowestCriteria(*old.selection->endpoint, *old.selection->profile);
+                const auto y = narrowestCriteria(*now.selection->endpoint, *now.selection->profile);
+                if (x && y && sameCriteria(*x, *y))
+                    missingIn_[list.size()] = *missing;
+            }
             list.push_back(std::move(where));
             return;
         }
-        if (!oldRenders) {
-            where.change = Change::kAdded;
-            where.why = a.whyNull;
-            list.push_back(std::move(where));
-            return;
+        const auto oldSelected =
+            narrowestCriteria(*old.selection->endpoint, *old.selection->profile);
+        const auto newSelected =
+            narrowestCriteria(*now.selection->endpoint, *now.selection->profile);
+        const bool moved =
+            !oldSelected || !newSelected || !sameCriteria(*oldSelected, *newSelected);
+        if (moved) {
+            Difference selection = where;
+            selection.subject = "selection";
+            selection.oldSelected = oldSelected;
+            selection.newSelected = newSelected;
+            list.push_back(std::move(selection));
         }
+        const std::size_t from = list.size();
         for (const std::string_view name : kTuningBlocks) {
-            const HostBlock* ob = blockNamed(*a.blocks, name);
-            const HostBlock* nb = blockNamed(*b.blocks, name);
+            const HostBlock* ob = blockNamed(*old.blocks, name);
+            const HostBlock* nb = blockNamed(*now.blocks, name);
+            if (!ob && !nb)
+                continue;
             Difference block = where;
             block.subject = "block";
             block.block = std::string(name);
-            if (!ob && !nb)
-                continue;
+            block.oldElement = ob ? old.selection->profile->findChild(name) : nullptr;
+            block.newElement = nb ? now.selection->profile->findChild(name) : nullptr;
             if (!ob || !nb) {
                 block.change = ob ? Change::kRemoved : Change::kAdded;
                 list.push_back(std::move(block));
                 continue;
             }
-            entries(ob->entries, nb->entries, block, "entry");
+            entries({ob->entries, block.oldElement}, {nb->entries, block.newElement}, block,
+                    "entry");
+        }
+        if (!moved) {
+            for (std::size_t i = from; i < list.size(); ++i)
+                explainable.push_back(i);
         }
     }
 
+    // Moves each difference that one constant explains under that
+    // constant's difference, which goes before the calls': an entry whose
+    // value changes only through the constant's new value, and a call whose
+    // text is null in one file because it lacks the constant the other
+    // defines.
+    void groupByConstant(const HostSide& a, const HostSide& b, std::size_t callsFrom) {
+        std::vector<Difference> constants;
+        std::map<std::string, std::size_t> constantOf;
+        std::vector<bool> moved(list.size(), false);
+        std::vector<bool> isExplainable(list.size(), false);
+        for (const std::size_t i : explainable)
+            isExplainable[i] = true;
+        for (std::size_t i = callsFrom; i < list.size(); ++i) {
+            const auto cause = causeOf(i, isExplainable[i], a, b);
+            if (!cause)
+                continue;
+            auto [found, isNew] = constantOf.emplace(cause->entry, constants.size());
+            if (isNew)
+                constants.push_back(*cause);
+            constants[found->second].effects.push_back(list[i]);
+            moved[i] = true;
+        }
+        for (Difference& constant : constants) {
+            std::set<std::array<std::string, 5>> calls;
+            for (const Difference& effect : constant.effects) {
+                const TuningQuery& q = *effect.profile;
+                calls.insert({q.endpointType, q.operatingMode, q.brand, q.model, q.profileType});
+            }
+            constant.effectProfiles = calls.size();
+        }
+        std::vector<Difference> grouped;
+        for (std::size_t i = 0; i < callsFrom; ++i)
+            grouped.push_back(std::move(list[i]));
+        for (Difference& constant : constants)
+            grouped.push_back(std::move(constant));
+        for (std::size_t i = callsFrom; i < list.size(); ++i) {
+            if (!moved[i])
+                grouped.push_back(std::move(list[i]));
+        }
+        list = std::move(grouped);
+    }
+
   private:
-    static Difference make(Change change, const char* subject) {
-        return Difference{change,        subject,      std::nullopt, std::string(),
-                          std::string(), std::nullopt, std::nullopt, std::string()};
+    std::vector<std::size_t> explainable;
+    std::map<std::size_t, std::string> missingIn_;  // a null call's difference: the key it lacks
+
+    // The constant's difference that explains list[i], without its effects; none
+    // when no one constant does.
+    std::optional<Difference> causeOf(std::size_t i, bool explainableEntry, const HostSide& a,
+                                      const HostSide& b) const {
+        const Difference& d = list[i];
+        Difference constant;
+        constant.subject = "constant";
+        if (explainableEntry && d.subject == "entry" && d.change == Change::kChanged &&
+            d.oldElement && d.newElement) {
+            const auto cause =
+                constantCause(*d.oldElement, *d.newElement, a.constants(), b.constants());
+            if (!cause)
+                return std::nullopt;
+            constant.entry = std::string(*cause);
+        } else if (d.subject == "profile" && missingIn_.count(i)) {
+            constant.entry = missingIn_.at(i);
+            // Null where the file lacks the constant, which the other defines.
+            const HostSide& lacking = d.change == Change::kRemoved ? b : a;
+            const HostSide& defining = d.change == Change::kRemoved ? a : b;
+            if (lacking.constants().count(constant.entry) ||
+                !defining.constants().count(constant.entry))
+                return std::nullopt;
+            constant.change = d.change;
+        } else {
+            return std::nullopt;
+        }
+        const auto x = a.constants().find(constant.entry);
+        const auto y = b.constants().find(constant.entry);
+        if (x != a.constants().end()) {
+            constant.oldValue = std::string(bytes::untilNul(x->second.value));
+            constant.oldElement = x->second.element;
+        }
+        if (y != b.constants().end()) {
+            constant.newValue = std::string(bytes::untilNul(y->second.value));
+            constant.newElement = y->second.element;
+        }
+        return constant;
     }
 
     void add(const Difference& where, Change change, const char* subject, const std::string& key,
-             const std::optional<std::string>& a, const std::optional<std::string>& b) {
+             const std::optional<std::string>& a, const std::optional<std::string>& b,
+             const XmlElement* oldElement, const XmlElement* newElement) {
         Difference d = where;
         d.change = change;
         d.subject = subject;
         d.entry = key;
         d.oldValue = a;
         d.newValue = b;
+        // An entry one file lacks stands, in that file, at the block or
+        // settings that would hold it.
+        d.oldElement = oldElement ? oldElement : where.oldElement;
+        d.newElement = newElement ? newElement : where.newElement;
         list.push_back(std::move(d));
     }
 
@@ -214,49 +525,104 @@ class Comparison {
     }
 };
 
+// What ParseSettings gives, and the elements of its entries.
+struct Settings {
+    std::optional<std::vector<HostEntry>> entries;
+    const XmlElement* section = nullptr;
+};
+
+Settings settingsOf(const XmlElement* root) {
+    Settings settings;
+    if (!root)
+        return settings;
+    settings.entries = settingsAsHost(*root);
+    settings.section = settingSection(*root);
+    return settings;
+}
+
 }  // namespace
 
-std::vector<Difference> compareFiles(const Vesk::XmlElement& oldRoot,
-                                     const Vesk::XmlElement& newRoot) {
-    const HostView a = viewAsHost(oldRoot);
-    const HostView b = viewAsHost(newRoot);
+std::vector<Difference> compareFiles(const XmlElement* oldRoot, const XmlElement* newRoot) {
+    const HostSide a(oldRoot), b(newRoot);
     Comparison comparison;
-    comparison.value("format version", a.formatVersion, b.formatVersion);
-    comparison.value("brand", a.brand, b.brand);
-    comparison.value("model", a.model, b.model);
-    if (a.settings && b.settings) {
-        Difference where{Change::kChanged, "settings",   std::nullopt, std::string(),
-                         std::string(),    std::nullopt, std::nullopt, std::string()};
-        comparison.entries(*a.settings, *b.settings, where, "setting");
-    } else if (a.settings || b.settings) {
-        comparison.list.push_back({a.settings ? Change::kRemoved : Change::kAdded, "settings",
-                                   std::nullopt, std::string(), std::string(), std::nullopt,
-                                   std::nullopt, "ParseSettings gives null"});
+    comparison.value("format version", a.header(HeaderValue::kFormatVersion),
+                     b.header(HeaderValue::kFormatVersion),
+                     a.headerElement(HeaderValue::kFormatVersion),
+                     b.headerElement(HeaderValue::kFormatVersion));
+    comparison.value("brand", a.header(HeaderValue::kBrand), b.header(HeaderValue::kBrand),
+                     a.headerElement(HeaderValue::kBrand), b.headerElement(HeaderValue::kBrand));
+    comparison.value("model", a.header(HeaderValue::kModel), b.header(HeaderValue::kModel),
+                     a.headerElement(HeaderValue::kModel), b.headerElement(HeaderValue::kModel));
+    const Settings oldSettings = settingsOf(a.root()), newSettings = settingsOf(b.root());
+    if (oldSettings.entries && newSettings.entries) {
+        Difference where;
+        where.subject = "settings";
+        where.oldElement = oldSettings.section;
+        where.newElement = newSettings.section;
+        comparison.entries({*oldSettings.entries, oldSettings.section},
+                           {*newSettings.entries, newSettings.section}, where, "setting");
+    } else if (oldSettings.entries || newSettings.entries) {
+        Difference d;
+        d.change = oldSettings.entries ? Change::kRemoved : Change::kAdded;
+        d.subject = "settings";
+        d.why = (oldRoot && newRoot) ? "ParseSettings gives null" : "there is no file";
+        d.oldElement = oldSettings.section;
+        d.newElement = newSettings.section;
+        comparison.list.push_back(std::move(d));
     }
 
-    // Every key a host can select in either file, called on both.
-    std::vector<TuningQuery> keys;
-    std::map<Key, bool> known;
-    for (const HostView* view : {&a, &b}) {
-        for (const HostProfile& profile : view->profiles) {
-            if (known.emplace(keyOf(profile.criteria), true).second)
-                keys.push_back(profile.criteria);
-        }
-    }
-    const TuningCalls oldCalls(oldRoot), newCalls(newRoot);
-    std::vector<std::pair<HostProfile, HostProfile>> calls;
-    bool bothRender = false;
-    for (const TuningQuery& key : keys) {
-        calls.emplace_back(oldCalls.call(key), newCalls.call(key));
-        bothRender = bothRender || (calls.back().first.blocks && calls.back().second.blocks);
-    }
+    // Every call that can give a text from either file, on both, grouped by
+    // the profiles it selects in each.
+    const CallSpace space({oldRoot, newRoot});
+    const std::vector<CallGroup> groups = groupCalls(space, a, b);
     // The frequency is the first line of every text: said once, where both
     // files render a text that holds it.
-    if (bothRender)
-        comparison.value("frequency", a.frequency, b.frequency);
-    for (const auto& [old, now] : calls)
-        comparison.profile(old, now);
+    if (a.frequency() && b.frequency() && *a.frequency() != *b.frequency()) {
+        bool bothRender = false;
+        for (const CallGroup& group : groups) {
+            if (a.call(*group.label).blocks && b.call(*group.label).blocks) {
+                bothRender = true;
+                break;
+            }
+        }
+        const auto definition = [](const HostSide& side) -> const XmlElement* {
+            const auto found = side.constants().find("frequency");
+            return found == side.constants().end() ? nullptr : found->second.element;
+        };
+        if (bothRender)
+            comparison.value("frequency", a.frequency(), b.frequency(), definition(a),
+                             definition(b));
+    }
+    const std::size_t callsFrom = comparison.list.size();
+    for (const CallGroup& group : groups)
+        comparison.calls(group, a, b);
+    comparison.groupByConstant(a, b, callsFrom);
     return comparison.list;
+}
+
+void locateDifferences(std::vector<Difference>& differences, const ComparedFile& oldFile,
+                       const ComparedFile& newFile) {
+    std::vector<const XmlElement*> oldWanted, newWanted;
+    const auto gather = [&](const Difference& d, auto& self) -> void {
+        oldWanted.push_back(d.oldElement);
+        newWanted.push_back(d.newElement);
+        for (const Difference& effect : d.effects)
+            self(effect, self);
+    };
+    for (const Difference& d : differences)
+        gather(d, gather);
+    const ElementLines oldLines =
+        oldFile.root ? ElementLines(oldFile.bytes, *oldFile.root, oldWanted) : ElementLines();
+    const ElementLines newLines =
+        newFile.root ? ElementLines(newFile.bytes, *newFile.root, newWanted) : ElementLines();
+    const auto fill = [&](Difference& d, auto& self) -> void {
+        d.oldLine = oldLines.lineOf(d.oldElement);
+        d.newLine = newLines.lineOf(d.newElement);
+        for (Difference& effect : d.effects)
+            self(effect, self);
+    };
+    for (Difference& d : differences)
+        fill(d, fill);
 }
 
 }  // namespace Sonalith::Tool

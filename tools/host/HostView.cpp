@@ -46,6 +46,7 @@ class HostSink {
         return true;
     }
     void missing(const MissingConstant& constant) {
+        missingKey = std::string(constant.key);
         if (!constant.block) {
             why = "no constant gives \"frequency\"";
             return;
@@ -60,6 +61,7 @@ class HostSink {
     std::vector<HostEntry> entries;  // before the first block
     std::vector<HostBlock> blocks;
     std::string why;
+    std::optional<std::string> missingKey;
 
   private:
     std::vector<HostEntry>& target() { return blocks.empty() ? entries : blocks.back().entries; }
@@ -105,7 +107,7 @@ TuningCalls::TuningCalls(const XmlElement& root)
 }
 
 HostProfile TuningCalls::call(const TuningQuery& criteria) const {
-    HostProfile result{criteria, std::nullopt, std::nullopt, std::string()};
+    HostProfile result{criteria, std::nullopt, std::nullopt, std::string(), std::nullopt};
     if (!tuningRoot_) {
         result.whyNull = "the root element is " + quoted(root_.name()) + ", not \"device_data\"";
         return result;
@@ -118,9 +120,17 @@ HostProfile TuningCalls::call(const TuningQuery& criteria) const {
     HostSink sink;
     if (renderProfile(*result.selection->profile, table_, sink))
         result.blocks = std::move(sink.blocks);
-    else
+    else {
         result.whyNull = std::move(sink.why);
+        result.missingConstant = std::move(sink.missingKey);
+    }
     return result;
+}
+
+std::optional<Selection> TuningCalls::select(const TuningQuery& criteria) const {
+    if (!tuningRoot_)
+        return std::nullopt;
+    return index_.select(criteria);
 }
 
 HostView viewAsHost(const XmlElement& root) {
@@ -132,9 +142,7 @@ HostView viewAsHost(const XmlElement& root) {
     view.brand = headerString(root, HeaderValue::kBrand);
     view.model = headerString(root, HeaderValue::kModel);
 
-    HostSink settings;
-    renderSettingsTo(root, settings);
-    view.settings = std::move(settings.entries);
+    view.settings = settingsAsHost(root);
 
     const TuningCalls calls(root);
     view.frequency = calls.frequency();
@@ -143,6 +151,14 @@ HostView viewAsHost(const XmlElement& root) {
             view.profiles.push_back(calls.call(*choice.criteria));
     }
     return view;
+}
+
+std::optional<std::vector<HostEntry>> settingsAsHost(const XmlElement& root) {
+    if (!isDeviceData(root))
+        return std::nullopt;
+    HostSink settings;
+    renderSettingsTo(root, settings);
+    return std::move(settings.entries);
 }
 
 std::string profileLabel(const TuningQuery& criteria) {

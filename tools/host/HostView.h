@@ -55,6 +55,9 @@ struct HostProfile {
     std::optional<Selection> selection;            // none: no endpoint and profile fit
     std::optional<std::vector<HostBlock>> blocks;  // none: the call gives null
     std::string whyNull;                           // then: the reason
+    // When the reason is a constant the text needs and the file lacks: its
+    // key ("frequency" for the first line).
+    std::optional<std::string> missingConstant;
 };
 
 // ParseTuningData on one tree, worked out call by call.
@@ -62,6 +65,8 @@ class TuningCalls {
   public:
     explicit TuningCalls(const Vesk::XmlElement& root);
     HostProfile call(const TuningQuery& criteria) const;
+    // The endpoint and profile the call selects, if any, without rendering.
+    std::optional<Selection> select(const TuningQuery& criteria) const;
     // The first line of every tuning text; none when no constant gives it.
     const std::optional<std::string>& frequency() const { return frequency_; }
 
@@ -83,6 +88,9 @@ struct HostView {
 };
 
 HostView viewAsHost(const Vesk::XmlElement& root);
+
+// The settings entries alone, as viewAsHost gives them.
+std::optional<std::vector<HostEntry>> settingsAsHost(const Vesk::XmlElement& root);
 
 // A profile's criteria in a message: type/operating_mode/brand/model/profile,
 // each part quoted when it is empty or holds a '/', a space or a quote.

@@ -1,5 +1,7 @@
 #include "output/DumpReport.h"
 
+#include <algorithm>
+
 #include "output/TuningOptions.h"
 
 namespace Sonalith::Tool {
@@ -12,17 +14,66 @@ std::string headerLine(const char* label, const std::optional<std::string>& valu
     return line + (value ? *value : std::string("(none)")) + "\n";
 }
 
+// A text as a host reads it; with plain, its CR LF line ends as LF.
+std::string hostText(const std::string& text, bool plain) {
+    if (!plain)
+        return text;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    }
+    return out;
+}
+
+// "operating_mode, brand, operating_mode+brand": each wider call by what it leaves empty.
+// All of the choices of some criteria: "any of brand, model".
+std::string choices(const std::vector<std::vector<std::string_view>>& calls) {
+    std::vector<std::string_view> named;
+    for (const auto& names : calls) {
+        for (const std::string_view name : names) {
+            if (std::find(named.begin(), named.end(), name) == named.end())
+                named.push_back(name);
+        }
+    }
+    std::string text;
+    if (calls.size() + 1 == (std::size_t(1) << named.size())) {
+        for (const std::string_view name : named)
+            text += (text.empty() ? "" : ", ") + std::string(name);
+        return "any of " + text;
+    }
+    for (const auto& names : calls) {
+        text += text.empty() ? "" : ", ";
+        for (std::size_t i = 0; i < names.size(); ++i)
+            text += (i ? "+" : "") + std::string(names[i]);
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string dumpText(const DumpReport& report) {
+    if (report.unreadable)
+        return "the host gets nothing: " + *report.unreadable + "\n";
+    if (report.otherRoot) {
+        std::string bytes = hostText(*report.otherBytes, true);
+        if (!bytes.empty() && bytes.back() != '\n')
+            bytes += '\n';
+        return "not a tuning file: the root element is " + *report.otherRoot +
+               ", not device_data; the file as it is:\n" + bytes;
+    }
     std::string text = headerLine("format version", report.header.formatVersion);
     text += headerLine("brand", report.header.brand);
     text += headerLine("model", report.header.model);
     text += "\nsettings\n";
-    text += report.settings ? *report.settings + "\n" : std::string("(null)\n");
+    text +=
+        report.settings ? hostText(*report.settings, report.plain) + "\n" : std::string("(null)\n");
     for (const DumpedProfile& p : report.profiles) {
         text += "\ntuning " + tuningOptions(p.criteria) + "\n";
-        text += p.text ? *p.text + "\n" : "(null: " + p.why + ")\n";
+        if (!p.alsoLeftEmpty.empty())
+            text += "also selected leaving empty: " + choices(p.alsoLeftEmpty) + "\n";
+        text += p.text ? hostText(*p.text, report.plain) + "\n" : "(null: " + p.why + ")\n";
     }
     return text;
 }
@@ -36,14 +87,17 @@ Json dumpJson(const DumpReport& report, JsonStrings& strings) {
     out["settings"] = strings(report.settings);
     Json list = Json::array();
     for (const DumpedProfile& p : report.profiles) {
-        Json object;
-        object["endpoint_type"] = strings(p.criteria.endpointType);
-        object["operating_mode"] = strings(p.criteria.operatingMode);
-        object["brand"] = strings(p.criteria.brand);
-        object["model"] = strings(p.criteria.model);
-        object["profile"] = strings(p.criteria.profileType);
+        Json object = criteriaJson(p.criteria, strings);
         object["text"] = strings(p.text);
         object["why"] = p.text ? Json() : strings(p.why);
+        Json wider = Json::array();
+        for (const auto& names : p.alsoLeftEmpty) {
+            Json left = Json::array();
+            for (const std::string_view name : names)
+                left.push_back(std::string(name));
+            wider.push_back(std::move(left));
+        }
+        object["also_left_empty"] = std::move(wider);
         list.push_back(std::move(object));
     }
     out["profiles"] = std::move(list);

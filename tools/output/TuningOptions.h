@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/TuningQuery.h"
+#include "output/Json.h"
 
 namespace Sonalith::Tool {
 
@@ -13,5 +14,8 @@ std::string shellWord(const std::string& text);
 
 // "--endpoint-type T --operating-mode M --brand B --model M --profile P".
 std::string tuningOptions(const TuningQuery& query);
+
+// {"endpoint_type", "operating_mode", "brand", "model", "profile"}.
+Json criteriaJson(const TuningQuery& query, JsonStrings& strings);
 
 }  // namespace Sonalith::Tool
