@@ -13,6 +13,7 @@
 #include "Renderers.h"
 #include "StringUtil.h"
 #include "TreeBuffer.h"
+#include "TuningHandle.h"
 #include "XmlElement.h"
 #include "sonalith.h"
 
@@ -20,9 +21,13 @@ namespace {
 
 using Vesk::XmlElement;
 
-// Inside the library a handle is the root element itself.
+// Inside the library a handle is a TuningHandle: the tree, and the tables
+// ParseTuningData makes of it on its first call.
+const Sonalith::TuningHandle* handleOf(const SonalithTuningFile* handle) {
+    return reinterpret_cast<const Sonalith::TuningHandle*>(handle);
+}
 const XmlElement* treeOf(const SonalithTuningFile* handle) {
-    return reinterpret_cast<const XmlElement*>(handle);
+    return handle ? &handleOf(handle)->root() : nullptr;
 }
 
 XmlElement::Ptr openTree(const char* path) {
@@ -67,14 +72,15 @@ SONALITH_API SonalithTuningFile* SONALITH_CALL OpenTuningFile(const char* path) 
     if (!path)
         return nullptr;
     try {
-        return reinterpret_cast<SonalithTuningFile*>(openTree(path).release());
+        XmlElement::Ptr root = openTree(path);
+        return reinterpret_cast<SonalithTuningFile*>(new Sonalith::TuningHandle(std::move(root)));
     } catch (...) {
         return nullptr;
     }
 }
 
 SONALITH_API void SONALITH_CALL CloseTuningFile(SonalithTuningFile* handle) {
-    XmlElement::Deleter()(treeOf(handle));
+    delete handleOf(handle);
 }
 
 SONALITH_API void SONALITH_CALL FreeBuffer(char* buffer) {
@@ -117,12 +123,10 @@ SONALITH_API char* SONALITH_CALL ParseTuningData(const SonalithTuningFile* handl
     if (!endpointType || !operatingMode || !brand || !model || !profileType)
         return nullptr;
     try {
-        Sonalith::ConstantTable table;
-        Sonalith::buildConstantTable(*root, table);
-        const Sonalith::TuningCriteria criteria{endpointType, operatingMode, brand, model,
-                                                profileType};
-        std::optional<Sonalith::OutputBuffer> text =
-            Sonalith::renderTuningProfile(*root, criteria, table);
+        const Sonalith::TuningTables& tables = handleOf(handle)->tables();
+        std::optional<Sonalith::OutputBuffer> text = Sonalith::renderTuningProfile(
+            tables.profiles, {endpointType, operatingMode, brand, model, profileType},
+            tables.constants);
         return text ? text->release() : nullptr;
     } catch (...) {
         return nullptr;

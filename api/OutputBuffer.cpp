@@ -57,21 +57,29 @@ void OutputBuffer::appendEntry(std::string_view name) {
 }
 
 void OutputBuffer::grow(std::int64_t room) {
+    // The heap keeps the old bytes, all but the text already zero, and only
+    // the new ones are zeroed.
+    const std::int32_t old = capacity_;
+    resize(length_, room);
+    std::memset(start_.get() + old, 0, static_cast<std::size_t>(capacity_ - old));
+}
+
+void OutputBuffer::resize(std::int32_t length, std::int64_t room) {
     std::int64_t capacity = capacity_;
-    while (capacity - length_ < room) {
+    while (capacity - length < room) {
         if (capacity >= kMaxCapacity)
             throw std::bad_alloc();
         capacity *= 2;
     }
+    if (capacity == capacity_)
+        return;
     // Only the final block is made; the text and capacity come out as if it had
-    // doubled one step at a time. The heap keeps the old bytes, all but the text
-    // already zero, and only the new ones are zeroed.
+    // doubled one step at a time.
     char* grown = resizeTextBlock(start_.get(), static_cast<std::size_t>(capacity));
     if (!grown)
         throw std::bad_alloc();  // the old block and its text stay as they were
     (void)start_.release();      // resized: that block is this one now, or gone
     start_.reset(grown);
-    std::memset(grown + capacity_, 0, static_cast<std::size_t>(capacity - capacity_));
     capacity_ = static_cast<std::int32_t>(capacity);
 }
 

@@ -29,6 +29,12 @@ class OutputBuffer {
     // unspecified. Raises std::bad_alloc.
     static OutputBuffer forWriting(std::int64_t room = kInitialCapacity);
     char* data() { return start_.get(); }
+    // For that writer: doubles the capacity until room bytes are free after
+    // the first written bytes of the block, which it keeps, as appending an
+    // entry that asks for room after a text of written bytes would; data()
+    // may move. Raises std::bad_alloc past kMaxCapacity or when memory runs
+    // out, and then leaves the block as it was.
+    void growWhileWriting(std::int32_t written, std::int64_t room) { resize(written, room); }
     // Ends a text written at data() that is length bytes long: zero from
     // there to the block's end, as appending leaves every block it returns
     // and as a host may read it.
@@ -116,6 +122,9 @@ class OutputBuffer {
     void appendCut(std::string_view name, std::string_view value);
     // Doubles the capacity until room bytes are free after the text.
     void grow(std::int64_t room);
+    // Doubles the capacity until room bytes are free after the first length
+    // bytes, keeping those; the bytes after them are unspecified.
+    void resize(std::int32_t length, std::int64_t room);
 
     std::unique_ptr<char, Release> start_;
     std::int32_t capacity_;

@@ -27,5 +27,10 @@ void renderPresets(const Vesk::XmlElement& block, OutputBuffer& buffer, const Co
 std::optional<OutputBuffer> renderTuningProfile(const Vesk::XmlElement& root,
                                                 const TuningCriteria& criteria,
                                                 const ConstantTable& table);
+// The same selection by an index of the tree's profiles, for criteria as views
+// ordered as kCriteria.
+std::optional<OutputBuffer> renderTuningProfile(const ProfileIndex& index,
+                                                const std::array<std::string_view, 5>& criteria,
+                                                const ConstantTable& table);
 
 }  // namespace Sonalith

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Sections.h"
@@ -89,24 +91,53 @@ void forEachProfile(const Vesk::XmlElement& root, Visit visit) {
 std::optional<TuningCriteria> narrowestCriteria(const Vesk::XmlElement& endpoint,
                                                 const Vesk::XmlElement& profile);
 
-// selectProfile for many queries on one tree, each found by key rather than
-// by a search of the endpoints, so that asking for every profile of a file is
-// linear in it: criteria select the first profile whose values are theirs,
-// those they leave empty matching any value of an attribute that is there.
+// selectProfile for many queries on one tree, each answered by key rather than
+// by a search of the endpoints, so that a query takes time for its own
+// criteria whatever the size of the file: criteria select the first profile
+// in document order whose values are theirs, those they leave empty matching
+// any value of an attribute that is there. Only profiles with all five
+// attributes can be selected at all.
+//
+// For each choice of the criteria that may be left empty, a table gives the
+// first profile of each key, made when a query first makes that choice (most
+// hosts make one). Threads may select from one index at once: a table
+// is published once, by an atomic exchange, and a thread that made one in
+// vain drops its own.
 class ProfileIndex {
   public:
     explicit ProfileIndex(const Vesk::XmlElement& root);
+    ~ProfileIndex();
+    ProfileIndex(const ProfileIndex&) = delete;
+    ProfileIndex& operator=(const ProfileIndex&) = delete;
+
+    // Raises std::bad_alloc when a table cannot be made.
     std::optional<ProfileSelection> select(const TuningCriteria& criteria) const;
+    // The same for criteria as views, ordered as kCriteria.
+    std::optional<ProfileSelection> select(const std::array<std::string_view, 5>& criteria) const;
 
   private:
-    using Key = std::array<std::string_view, 5>;
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const;
-    };
-    // The first profile of each key, one map for each choice of the criteria
-    // that may be left empty (bit 0 the operating mode, 1 the brand, 2 the
-    // model), whose parts of the key are empty.
-    std::array<std::unordered_map<Key, ProfileSelection, KeyHash>, 8> first_;
+    class Table;
+    // A choice of the criteria left empty: bit 0 the operating mode, 1 the
+    // brand, 2 the model.
+    static constexpr std::size_t kChoices = 8;
+    const Table& tableFor(std::size_t choice) const;
+
+    // Elements by their offset from the root, which the tree holds in one
+    // block; none past 32 bits.
+    std::optional<std::uint32_t> offsetOf(const Vesk::XmlElement& element) const;
+    const Vesk::XmlElement& elementAt(std::uint32_t offset) const;
+    ProfileSelection selectionAt(std::uint32_t profile) const;
+
+    const Vesk::XmlElement& root_;
+    // The endpoints with their four attributes, in document order.
+    std::vector<std::uint32_t> endpoints_;
+    // For each page of kPageBits of offsets, the first endpoint that starts
+    // in it or later.
+    static constexpr unsigned kPageBits = 12;
+    std::vector<std::uint32_t> pages_;
+    std::size_t mostProfiles_ = 0;  // their children
+    bool searchesAll_ = false;      // a tree too large for 32-bit offsets
+    mutable std::array<std::atomic<const Table*>, kChoices> tables_{};
 };
 
 }  // namespace Sonalith

@@ -1,11 +1,10 @@
 // The sinks the exports render into (see RenderWalk.h). A text is written
-// straight into a block: first into a new OutputBuffer's, which most texts fit;
-// a text that does not is sized (LengthSink) and written again into one block
-// of the size appending its entries would have grown to, so that it takes no
-// copies and no growth however long it is. Both take names and values whole; a
-// NUL in any of them, which ends the host's text there, makes the text render
-// again entry by entry into an OutputBuffer (BufferSink), each text cut as the
-// host reads it.
+// straight into a new OutputBuffer's block, which grows as appending would
+// grow it (WritingSink), in one walk: most texts fit the first block, and a
+// long one is moved by the heap a few times at most. Names and values are
+// taken whole; a NUL in any of them, which ends the host's text there, makes
+// the text render again entry by entry into an OutputBuffer (BufferSink),
+// each text cut as the host reads it.
 #pragma once
 
 #include <algorithm>
@@ -36,89 +35,29 @@ constexpr std::int64_t headerLength(std::size_t blockName) {
     return static_cast<std::int64_t>(blockName) + 4;
 }
 
-// The length of a text, and the room that appending it entry by entry asks of
-// an OutputBuffer. It keeps the constants that presets resolve to, in order,
-// so that the writing takes them without looking them up again.
-class LengthSink {
-  public:
-    static constexpr bool kCutsAtNul = false;
-
-    SONALITH_HOT_INLINE const std::string* constant(const ConstantTable& table,
-                                                    std::string_view key) {
-        const std::string* value = findConstant(table, key);
-        if (value)
-            constants_.push_back(value);
-        return value;
-    }
-
-    SONALITH_HOT_INLINE bool header(std::string_view blockName, std::size_t entries) {
-        // Most entries name one constant at most.
-        constants_.reserve(constants_.size() + entries);
-        const std::int64_t header = headerLength(blockName.size());
-        add(header + (length_ == 0 ? 0 : 4), roomOfNameOnly(header, length_ == 0));
-        return true;
-    }
-    SONALITH_HOT_INLINE bool entry(std::string_view name, std::string_view value) {
-        addEntry(static_cast<std::int64_t>(name.size() + value.size()));
-        return true;
-    }
-    SONALITH_HOT_INLINE bool beginComposite(std::string_view name) {
-        pending_ = static_cast<std::int64_t>(name.size());
-        return true;
-    }
-    SONALITH_HOT_INLINE bool item(std::string_view name, std::string_view value) {
-        pending_ += static_cast<std::int64_t>(name.size() + value.size()) + 3;
-        return true;
-    }
-    SONALITH_HOT_INLINE bool endComposite() {
-        addEntry(pending_);
-        return true;
-    }
-    void missing(const MissingConstant&) {}
-
-    // The most room a step asked for: the text's length and more.
-    std::int64_t room() const { return room_; }
-    const std::vector<const std::string*>& constants() const { return constants_; }
-
-  private:
-    SONALITH_HOT_INLINE void addEntry(std::int64_t size) {
-        add(size + (length_ == 0 ? 1 : 3), roomOfEntry(size));
-    }
-    SONALITH_HOT_INLINE void add(std::int64_t added, std::int64_t room) {
-        room_ = std::max(room_, length_ + room);
-        length_ += added;
-    }
-
-    std::int64_t length_ = 0;
-    std::int64_t room_ = 0;
-    std::int64_t pending_ = 0;
-    std::vector<const std::string*> constants_;
-};
-
-// Writes a text whole into a block of capacity bytes, while every entry finds
-// the room appending would ask for (so that a text it completes has the block
-// appending would have given it); stops, full, at the first that does not.
-// Takes the constants a LengthSink found, or looks them up. Notes whether a
-// name or value held a NUL.
+// Writes a text whole into an OutputBuffer's block, growing the block before
+// each entry as appending the entry would (doubling it until the room the
+// entry asks for is free), so that the text has the block appending would
+// have given it, without appending's zero fill and per-entry checks. Notes
+// whether a name or value held a NUL: from there it writes nothing more but
+// still walks on, so that every constant the text needs has been looked up.
 class WritingSink {
   public:
     static constexpr bool kCutsAtNul = false;
 
-    WritingSink(char* block, std::int32_t capacity, const LengthSink* sized = nullptr)
-        : begin_(block),
-          end_(block + capacity),
-          out_(block),
-          constant_(sized ? sized->constants().data() : nullptr) {}
+    explicit WritingSink(OutputBuffer& text)
+        : text_(text), begin_(text.data()), end_(begin_ + text.capacity()), out_(begin_) {}
 
     SONALITH_HOT_INLINE const std::string* constant(const ConstantTable& table,
                                                     std::string_view key) {
-        return constant_ ? *constant_++ : findConstant(table, key);
+        return findConstant(table, key);
     }
 
     SONALITH_HOT_INLINE bool header(std::string_view blockName, std::size_t) {
+        if (holdsNul_)
+            return true;
         const bool empty = out_ == begin_;
-        if (!fits(roomOfNameOnly(headerLength(blockName.size()), empty)))
-            return false;
+        makeRoom(out_, roomOfNameOnly(headerLength(blockName.size()), empty));
         if (!empty) {
             std::memcpy(out_, "\r\n\r\n", 4);
             out_ += 4;
@@ -130,23 +69,28 @@ class WritingSink {
         return true;
     }
     SONALITH_HOT_INLINE bool entry(std::string_view name, std::string_view value) {
-        if (!fits(roomOfEntry(static_cast<std::int64_t>(name.size() + value.size()))))
-            return false;
+        if (holdsNul_)
+            return true;
+        makeRoom(out_, roomOfEntry(static_cast<std::int64_t>(name.size() + value.size())));
         out_ = bytes::copy(startEntry(name), value, holdsNul_);
         return true;
     }
     SONALITH_HOT_INLINE bool beginComposite(std::string_view name) {
-        entryStart_ = out_;
+        if (holdsNul_)
+            return true;
         pending_ = static_cast<std::int64_t>(name.size());
-        if (!fits(roomOfEntry(pending_)))
-            return false;
+        makeRoom(out_, roomOfEntry(pending_));
+        entryStart_ = out_ - begin_;
         out_ = startEntry(name);
         return true;
     }
     SONALITH_HOT_INLINE bool item(std::string_view name, std::string_view value) {
+        if (holdsNul_)
+            return true;
+        // The room of the whole entry so far, from where it starts: appending
+        // asks for the entry's room once, with all its items.
         pending_ += static_cast<std::int64_t>(name.size() + value.size()) + 3;
-        if (end_ - entryStart_ < roomOfEntry(pending_))
-            return full();
+        makeRoom(begin_ + entryStart_, roomOfEntry(pending_));
         *out_++ = '[';
         out_ = bytes::copy(out_, name, holdsNul_);
         *out_++ = ':';
@@ -157,19 +101,23 @@ class WritingSink {
     bool endComposite() { return true; }
     void missing(const MissingConstant&) {}
 
-    // Ends the text with its NUL; its length.
-    std::int32_t finish() {
-        *out_ = '\0';
-        return static_cast<std::int32_t>(out_ - begin_);
-    }
-    bool isFull() const { return full_; }
+    // Ends the text: its NUL and the block's zero tail.
+    void finish() { text_.setLength(static_cast<std::int32_t>(out_ - begin_)); }
     bool holdsNul() const { return holdsNul_; }
 
   private:
-    SONALITH_HOT_INLINE bool fits(std::int64_t room) { return end_ - out_ >= room || full(); }
-    bool full() {
-        full_ = true;
-        return false;
+    // Room bytes free from at (where the entry starts), the block doubled
+    // until they are. Raises std::bad_alloc.
+    SONALITH_HOT_INLINE void makeRoom(const char* at, std::int64_t room) {
+        if (end_ - at < room)
+            grow(at, room);
+    }
+    void grow(const char* at, std::int64_t room) {
+        const std::ptrdiff_t written = out_ - begin_;
+        text_.growWhileWriting(static_cast<std::int32_t>(at - begin_), room);
+        begin_ = text_.data();
+        end_ = begin_ + text_.capacity();
+        out_ = begin_ + written;
     }
     // The line break before an entry with a value, its name and its '='.
     SONALITH_HOT_INLINE char* startEntry(std::string_view name) {
@@ -184,13 +132,12 @@ class WritingSink {
         return out;
     }
 
-    char* const begin_;
-    char* const end_;
+    OutputBuffer& text_;
+    char* begin_;
+    char* end_;
     char* out_;
-    char* entryStart_ = nullptr;  // of the composite entry being written
-    std::int64_t pending_ = 0;    // its name's and items' bytes so far
-    const std::string* const* constant_;
-    bool full_ = false;
+    std::ptrdiff_t entryStart_ = 0;  // of the composite entry being written
+    std::int64_t pending_ = 0;       // its name's and items' bytes so far
     bool holdsNul_ = false;
 };
 
@@ -250,33 +197,14 @@ class BufferSink {
 // the text needs more than OutputBuffer::kMaxCapacity bytes.
 template <class Render>
 std::optional<OutputBuffer> renderText(Render render) {
-    bool whole;
-    bool cut;
     {
         OutputBuffer text = OutputBuffer::forWriting();
-        WritingSink writer(text.data(), text.capacity());
-        whole = render(writer);
-        cut = writer.holdsNul();
-        if (whole && !cut) {
-            text.setLength(writer.finish());
-            return text;
-        }
-        if (!whole && !writer.isFull())
+        WritingSink writer(text);
+        if (!render(writer))
             return std::nullopt;  // a constant is missing
-    }
-    if (!whole) {
-        // Longer than the first block: sized, then written once.
-        LengthSink length;
-        if (!render(length))
-            return std::nullopt;
-        if (!cut) {
-            OutputBuffer text = OutputBuffer::forWriting(length.room());
-            WritingSink writer(text.data(), text.capacity(), &length);
-            render(writer);
-            if (!writer.holdsNul()) {
-                text.setLength(writer.finish());
-                return text;
-            }
+        if (!writer.holdsNul()) {
+            writer.finish();
+            return text;
         }
     }
     // A NUL cuts a text short: render it again, entry by entry. Every

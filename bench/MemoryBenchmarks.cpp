@@ -24,6 +24,8 @@ void residentMemory(benchmark::State& state, const BenchDocument& warmup,
     const double size = static_cast<double>(document.bytes.size());
     state.counters["held_x"] = static_cast<double>(resident->held) / size;
     state.counters["peak_x"] = static_cast<double>(resident->peak) / size;
+    if (resident->queried >= 0)
+        state.counters["queried_x"] = static_cast<double>(resident->queried) / size;
 }
 
 }  // namespace

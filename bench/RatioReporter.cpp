@@ -107,6 +107,8 @@ void RatioReporter::Finalize() {
     };
     memoryRow("held by an open handle", "sonalith", "held_x");
     memoryRow("pugixml: held by a loaded document", "pugixml", "held_x");
+    memoryRow("held by an open handle once it has answered ParseTuningData", "sonalith",
+              "queried_x");
     memoryRow("peak during OpenTuningFile", "sonalith", "peak_x");
     memoryRow("pugixml: peak during load_file", "pugixml", "peak_x");
 
@@ -143,6 +145,27 @@ void RatioReporter::Finalize() {
         renderRow("ParseTuningData, a typical profile", "sonalith/parse_tuning_data/", label);
     for (const ProfileSpec& kind : kLargeProfiles)
         renderRow("ParseTuningData", "sonalith/parse_tuning_data/", kind.label);
+    out << "\nParseTuningData from one handle, " << heap_ << ", " << documents_
+        << ": one profile (of the last endpoint) again and again; every profile of the document "
+           "in turn, from a new handle (whose first call makes its tables) and from one that "
+           "has made them; and those totals against one OpenTuningFile + CloseTuningFile (at "
+           "most 1 is the target)\n\n";
+    row("document", {"one profile, us", "profiles", "every profile, new handle, ms",
+                     "every profile, ms", "new handle : one open", "every profile : one open"});
+    row("---", {"---:", "---:", "---:", "---:", "---:", "---:"});
+    for (const std::string& label : labels) {
+        const Result* one = find("sonalith/parse_tuning_data/" + label);
+        const Result* first = find("sonalith/every_profile_new_handle/" + label);
+        const Result* every = find("sonalith/every_profile/" + label);
+        const Result* open = find("sonalith/open+close/" + label);
+        const auto ms = [](const Result* r) { return r ? fixed(r->seconds * 1e3) : "-"; };
+        const auto perOpen = [open](const Result* r) {
+            return r && open ? fixed(r->seconds / open->seconds) : "-";
+        };
+        row(label, {one ? fixed(one->seconds * 1e6) : "-",
+                    counter("sonalith/every_profile/" + label, "profiles"), ms(first), ms(every),
+                    perOpen(first), perOpen(every)});
+    }
     const Result* small = find("sonalith/parse_tuning_data/" + kLargeProfiles[0].label);
     const Result* large = find("sonalith/parse_tuning_data/" + kLargeProfiles[1].label);
     if (small && large) {

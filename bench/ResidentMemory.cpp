@@ -69,11 +69,17 @@ int reportResident(const std::string& library, const std::string& warmup, const 
     // The high-water mark has the coarse count of status: never below what
     // stays resident.
     const std::int64_t peak = std::max(field("/proc/self/status", "VmHWM"), after);
+    // Any query makes a handle's tables, a query that selects nothing too.
+    std::int64_t queried = -1;
+    if (handle) {
+        FreeBuffer(ParseTuningData(handle, "", "", "", "", ""));
+        queried = resident() - before;
+    }
     CloseTuningFile(handle);
     if (!opened || before < 0 || after < 0 || peak < 0)
         return 1;
-    std::printf("%lld %lld\n", static_cast<long long>(after - before),
-                static_cast<long long>(peak - before));
+    std::printf("%lld %lld %lld\n", static_cast<long long>(after - before),
+                static_cast<long long>(peak - before), static_cast<long long>(queried));
     return 0;
 }
 
@@ -112,7 +118,7 @@ std::optional<Resident> measureResident(const std::string& library, const std::s
         return std::nullopt;
     Resident resident{};
     std::istringstream in(output);
-    if (!(in >> resident.held >> resident.peak))
+    if (!(in >> resident.held >> resident.peak >> resident.queried))
         return std::nullopt;
     return resident;
 }

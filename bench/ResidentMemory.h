@@ -16,6 +16,9 @@ struct Resident {
     // system's high-water mark gives it: counted in batches of up to 64 pages,
     // so to within 256 KiB.
     std::int64_t peak;
+    // The library's handle once it has answered a ParseTuningData, with what
+    // it keeps for the next; -1 for pugixml.
+    std::int64_t queried;
 };
 
 // Runs this program again as `--resident=LIBRARY WARMUP PATH` and reads its
@@ -25,7 +28,7 @@ std::optional<Resident> measureResident(const std::string& library, const std::s
                                         const std::string& path);
 
 // The child's side: opens warmup and closes it, opens path with library,
-// prints "held peak" and returns the exit status.
+// prints "held peak queried" and returns the exit status.
 int reportResident(const std::string& library, const std::string& warmup, const std::string& path);
 
 }  // namespace SonalithBench

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Benchmarks.h"
 #include "Parser.h"
@@ -77,6 +78,72 @@ void parseTuningData(benchmark::State& state, const BenchDocument& document) {
     });
 }
 
+// The criteria of every profile of document, in document order: the narrowest
+// a host passes for it.
+std::vector<ProfileQuery> everyProfile(const BenchDocument& document) {
+    Vesk::Parser parser(document.bytes.data(), document.bytes.size());
+    const Vesk::XmlElement::Ptr root = Vesk::XmlElement::read(parser);
+    const auto valueOf = [](const Vesk::XmlElement& element, const char* name) {
+        const Vesk::XmlAttribute* attribute = element.findAttribute(name);
+        return attribute ? std::string(attribute->value()) : std::string();
+    };
+    std::vector<ProfileQuery> queries;
+    for (const Vesk::XmlElement& endpoint : root->children()) {
+        if (endpoint.name() != "endpoint")
+            continue;
+        for (const Vesk::XmlElement& profile : endpoint.children()) {
+            if (profile.name() == "profile")
+                queries.push_back({valueOf(endpoint, "type"), valueOf(endpoint, "operating_mode"),
+                                   valueOf(endpoint, "brand"), valueOf(endpoint, "model"),
+                                   valueOf(profile, "type")});
+        }
+    }
+    return queries;
+}
+
+// Every profile of a document rendered once, in document order, as a host
+// that shows them all does: from a new handle, whose first call makes its
+// tables (newHandle; the opening is not timed), or from one that has made
+// them. Bytes processed are those of all the texts.
+void everyProfileText(benchmark::State& state, const BenchDocument& document, bool newHandle) {
+    const std::vector<ProfileQuery> queries = everyProfile(document);
+    SonalithTuningFile* handle = nullptr;
+    std::size_t length = 0;
+    const auto renderAll = [&] {
+        length = 0;
+        for (const ProfileQuery& q : queries) {
+            char* text = ParseTuningData(handle, q.endpointType.c_str(), q.operatingMode.c_str(),
+                                         q.brand.c_str(), q.model.c_str(), q.profileType.c_str());
+            if (!text)
+                return false;
+            length += std::strlen(text);
+            FreeBuffer(text);
+        }
+        return true;
+    };
+    handle = OpenTuningFile(document.path.c_str());
+    if (!handle || (!newHandle && !renderAll())) {
+        state.SkipWithError("no text");
+        CloseTuningFile(handle);
+        return;
+    }
+    for (auto _ : state) {
+        if (newHandle) {
+            state.PauseTiming();
+            CloseTuningFile(handle);
+            handle = OpenTuningFile(document.path.c_str());
+            state.ResumeTiming();
+        }
+        if (!handle || !renderAll()) {
+            state.SkipWithError("a profile gave no text");
+            break;
+        }
+    }
+    CloseTuningFile(handle);
+    countBytes(state, length);
+    state.counters["profiles"] = static_cast<double>(queries.size());
+}
+
 }  // namespace
 
 void registerSonalithBenchmarks(DocumentStore& store) {
@@ -102,6 +169,13 @@ void registerSonalithBenchmarks(DocumentStore& store) {
         registerBenchmark(("sonalith/parse_tuning_data/" + label).c_str(),
                           [document](benchmark::State& s) { parseTuningData(s, document()); })
             ->UseRealTime();
+        for (const bool newHandle : {false, true}) {
+            const std::string name = newHandle ? "every_profile_new_handle/" : "every_profile/";
+            registerBenchmark("sonalith/" + name + label, [document,
+                                                           newHandle](benchmark::State& s) {
+                everyProfileText(s, document(), newHandle);
+            })->UseRealTime();
+        }
     }
     for (const ProfileSpec& kind : kLargeProfiles) {
         auto document = [&store, kind]() -> const BenchDocument& {

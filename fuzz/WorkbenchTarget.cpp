@@ -4,6 +4,7 @@
 // no command throws past its end or fails on a file that reads; every --json
 // output is one JSON document; a file differs from itself in nothing; and
 // every text dump shows is the one ParseTuningData returns for its criteria.
+// With pugixml, a tuning file generated from the input keeps lint's promise.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,10 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzTargets.h"
+#ifdef SONALITH_PROMISE_CHECK
+#include "promise/PromiseCheck.h"
+#include "promise/TuningGenerator.h"
+#endif
 #include "cli/CommandLine.h"
 #include "cli/RunCommand.h"
 #include "lint/Lint.h"
@@ -167,10 +172,32 @@ void checkDumpedTexts(const nlohmann::json& dump, const std::string& path) {
     CloseTuningFile(handle);
 }
 
+#ifdef SONALITH_PROMISE_CHECK
+// The bytes as the choices of the tuning-file generator: the file it makes
+// keeps lint's promise (see tests/promise).
+void checkPromiseOn(const std::string& bytes) {
+    using namespace testing_promise;
+    const Choice choose = choicesFrom(bytes);
+    const GeneratedFile file = generateFile(choose, 1 + static_cast<int>(choose(3)));
+    const TemporaryFile scratch("");
+    const PromiseOutcome outcome = checkPromise(file, scratch.path());
+    if (outcome.missed() || outcome.far() || !outcome.unfounded.empty() || outcome.rejectedSilently)
+        std::fprintf(stderr, "difference: %s\nfindings:\n%s\n", outcome.difference.c_str(),
+                     outcome.findings.c_str());
+    check(!outcome.missed(), "where a host gets other than meant, lint warns");
+    check(!outcome.far(), "lint warns near the mistake");
+    check(outcome.unfounded.empty(), "where lint warns, a host gets other than meant");
+    check(!outcome.rejectedSilently, "a file XML tools reject gives a note");
+}
+#endif
+
 }  // namespace
 
 void exerciseWorkbench(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+#ifdef SONALITH_PROMISE_CHECK
+    checkPromiseOn(bytes);
+#endif
     const std::string changed = mutated(bytes);
     const bool inputReads = reads(bytes);
     const bool bothRead = inputReads && reads(changed);

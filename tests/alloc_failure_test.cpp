@@ -41,14 +41,20 @@ long openFiles() {
 using Result = std::optional<std::string>;
 
 // Runs call with its k-th allocation failing, for k = 1, 2, ... until it
-// completes undisturbed. A call that met a failure must give nullopt; the
+// completes undisturbed; prepare, when given, runs before each call with no
+// allocation failing. A call that met a failure must give nullopt; the
 // undisturbed one must give expected. Returns the number of failed points.
 std::int64_t failEachAllocation(const std::string& what, const std::function<Result()>& call,
-                                const Result& expected) {
+                                const Result& expected,
+                                const std::function<void()>& prepare = nullptr) {
+    if (prepare)
+        prepare();
     EXPECT_EQ(call(), expected) << what << ": before any failure";  // also warms up the runtime
     for (std::int64_t k = 1;; ++k) {
         const long filesBefore = openFiles();
         const std::int64_t liveBefore = testing_alloc::liveAllocations();
+        if (prepare)
+            prepare();
         testing_alloc::failAt(k);
         Result result = call();
         const std::int64_t failures = testing_alloc::disarm();
@@ -131,19 +137,33 @@ TEST_F(AllocationFailure, ParseSettings) {
     CloseTuningFile(handle);
 }
 
+// A handle makes its tables on its first ParseTuningData: each call here is
+// the first on a new handle, so that the sweep fails the tables' allocations
+// as well as the text's. A call that failed keeps nothing, and the next call
+// on the handle gives the text.
 TEST_F(AllocationFailure, ParseTuningData) {
-    SonalithTuningFile* handle = OpenTuningFile(path_.c_str());
-    ASSERT_NE(handle, nullptr);
+    SonalithTuningFile* handle = nullptr;
+    const auto render = [&handle] {
+        return ParseTuningData(handle, "speaker", "normal", "Acme", "X1", "music");
+    };
+    const std::string expected(testing_sample::kMusicTuning);
     count("ParseTuningData", failEachAllocation(
                                  "ParseTuningData",
                                  [&] {
-                                     char* text = ParseTuningData(handle, "speaker", "normal",
-                                                                  "Acme", "X1", "music");
+                                     char* text = render();
                                      testing_alloc::disarm();
-                                     return take(text);
+                                     Result result = take(text);
+                                     if (!result) {
+                                         EXPECT_EQ(take(render()), expected) << "the next call";
+                                     }
+                                     CloseTuningFile(handle);
+                                     return result;
                                  },
-                                 std::string(testing_sample::kMusicTuning)));
-    CloseTuningFile(handle);
+                                 expected,
+                                 [&] {
+                                     handle = OpenTuningFile(path_.c_str());
+                                     ASSERT_NE(handle, nullptr);
+                                 }));
 }
 
 // The failure paths allocate too (the reader's messages): a bad document must

@@ -72,6 +72,54 @@ TEST(Selection, TheIndexSelectsWhatTheSearchSelects) {
     }
 }
 
+// A file of many endpoints, over many pages of the tree and many hashes: some
+// share their values, some lack an attribute, profiles repeat their types.
+// Every query made of the values they hold, each choice of the optional
+// criteria left empty, selects what the search selects.
+TEST(Selection, TheIndexSelectsWhatTheSearchSelectsOnALargeFile) {
+    std::string document = "<device_data><constant/>";
+    const auto value = [](const char* name, int v) {
+        return std::string(" ") + name + "='" + std::to_string(v) + "'";
+    };
+    for (int e = 0; e < 600; ++e) {
+        document += "<endpoint" + value("type", e % 3);
+        if (e % 17 != 5)
+            document += value("operating_mode", e % 4);
+        document += value("brand", e % 5) + value("model", e % 7) + ">";
+        for (int p = 0; p < 1 + e % 4; ++p)
+            document += "<profile" + value("type", (e + p) % 6) + "><tuning-cp/></profile>";
+        document += "<other" + value("type", 1) + "/></endpoint>";
+    }
+    document += "</device_data>";
+    const Tree tree(document);
+    ASSERT_TRUE(tree.root);
+    const ProfileIndex index(*tree.root);
+    std::size_t selected = 0;
+    for (int type = 0; type < 4; ++type) {
+        for (int mode = 0; mode < 5; ++mode) {
+            for (int brand = 0; brand < 6; ++brand) {
+                for (int model = 0; model < 8; ++model) {
+                    for (int profile = 0; profile < 7; ++profile) {
+                        const auto text = [](int v, int none) {
+                            return v == none ? std::string() : std::to_string(v);
+                        };
+                        const TuningCriteria q{std::to_string(type), text(mode, 4), text(brand, 5),
+                                               text(model, 7), std::to_string(profile)};
+                        const auto expected = Sonalith::selectProfile(*tree.root, q);
+                        const auto got = index.select(q);
+                        ASSERT_EQ(where(got, *tree.root), where(expected, *tree.root))
+                            << q.endpointType << "/" << q.operatingMode << "/" << q.brand << "/"
+                            << q.model << "/" << q.profileType;
+                        selected += got.has_value();
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(selected, 1000u);
+    EXPECT_GT(document.size(), std::size_t(64) << 10);
+}
+
 TEST(Selection, NarrowestCriteriaAreWhatAHostCanPass) {
     const Tree tree(kDocument);
     std::vector<std::string> seen;

@@ -104,4 +104,41 @@ TEST(Threads, SharedHandleAndPrivateHandlesGiveTheSingleThreadedResults) {
     EXPECT_FALSE(toFree.empty());
 }
 
+// A handle makes its tables on the first ParseTuningData, and a table for a
+// choice of empty criteria on the first query that leaves them empty: threads
+// that all begin on a new handle at once race for each, every round anew.
+TEST(Threads, ThreadsThatAllBeginOnANewHandleGetTheSingleThreadedResults) {
+    ScratchDir dir;
+    const std::string path = dir.write("tuning.xml", testing_sample::tuningFile());
+    std::vector<std::optional<std::string>> expected;
+    {
+        Handle alone(path);
+        ASSERT_TRUE(alone);
+        for (std::size_t i = 0; i < 4; ++i)
+            expected.push_back(take(render(alone, i)));
+    }
+    std::atomic<int> mismatches{0};
+    for (int round = 0; round < 20; ++round) {
+        Handle shared(path);
+        ASSERT_TRUE(shared);
+        std::atomic<int> ready{0};
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < 8; ++t) {
+            threads.emplace_back([&, t] {
+                ++ready;
+                while (ready < 8)
+                    std::this_thread::yield();
+                for (std::size_t i = t; i < t + 8; ++i) {
+                    if (take(render(shared, i % 4)) != expected[i % 4])
+                        ++mismatches;
+                }
+            });
+        }
+        for (std::thread& t : threads)
+            t.join();
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(expected[0], testing_sample::kMusicTuning);
+}
+
 }  // namespace

@@ -39,8 +39,14 @@ std::ostream& operator<<(std::ostream& out, const Row& row) {
     return out << row.line << ":" << row.column << " " << row.code;
 }
 
+// Every code, the opt-in ones too.
+std::vector<LintFinding> allFindings(const std::string& document) {
+    return *lintBytes(
+        document, [] { return false; }, [](const Sonalith::Tool::LintCodeInfo&) { return true; });
+}
+
 std::vector<Row> rowsOf(const std::string& document, std::vector<LintFinding>* findings = nullptr) {
-    const std::vector<LintFinding> found = lintBytes(document);
+    const std::vector<LintFinding> found = allFindings(document);
     const LineIndex lines(document);
     std::vector<Row> rows;
     for (const LintFinding& finding : found) {
@@ -146,17 +152,81 @@ std::vector<LintCase> lintCases() {
          cleanWith(4,
                    "<setting><volume value=\"20\"/>\n⟦early-end⟧<!-- <mute value=\"on\"/> "
                    "<boost value=\"12\"/> -->\n</setting>")},
+        {"an unquoted value is one mistake, not also a missing value",
+         cleanWith({{4, "<setting><mute ⟦unquoted-attribute⟧value=1/></setting>"},
+                    {6,
+                     "<profile type=\"music\"><tuning-cp><eq value=\"1\"/><bass "
+                     "preset=\"low\"/><pregain ⟦unquoted-attribute⟧value=-2.5/></tuning-cp>"
+                     "<tuning-vlldp><v value=\"2\"/></tuning-vlldp></profile>"}})},
+        {"a CR alone, outside values only",
+         cleanWith(
+             4, "<setting>⟦lone-cr⟧\r\r<volume ⟦line-break-in-value⟧value=\"2\r0\"/></setting>")},
         {"a declaration with an internal subset ends early",
          "⟦declaration-subset⟧<!DOCTYPE device_data [ <!ENTITY a \"b\"> ]>\n" + cleanWith()},
         {"CDATA",
          cleanWith(4, "<setting>⟦cdata⟧<![CDATA[ volume=20 ]]><volume value=\"20\"/></setting>")},
-        {"CDATA holding '>'",
+        {"CDATA holding '>' before an element loses nothing",
+         cleanWith(4, "<setting>⟦cdata⟧<![CDATA[ a > b ]]><volume value=\"20\"/></setting>")},
+        {"a comment holding '>' whose rest is passed over is no finding",
+         cleanWith(4, "<setting><!-- gain > 3 dB clips --><volume value=\"20\"/></setting>")},
+        {"entity references where no host reads them, and in a value a host gets",
          cleanWith(
-             4, "<setting>⟦early-end⟧⟦cdata⟧<![CDATA[ a > b ]]><volume value=\"20\"/></setting>")},
-        {"entity references",
+             4,
+             "<setting><volume ⟦entity-in-value⟧value=\"a&amp;b\" "
+             "⟦entity-reference⟧note=\"&lt;\">⟦entity-reference⟧x &#10; y</volume></setting>")},
+        {"an entry's second value source",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><eq value=\"1\" "
+                   "⟦second-value-source⟧preset=\"low\"/><bass preset=\"low\" unit=\"dB\" "
+                   "⟦second-value-source⟧value=\"7\"/></tuning-cp></profile>")},
+        {"character references in a criterion and a DOCTYPE entity in the brand",
+         "⟦declaration-subset⟧<!DOCTYPE device_data [ <!ENTITY vendor \"B\"> ]>\n" +
+             cleanWith(5,
+                       "<endpoint ⟦entity-in-value⟧type=\"sp&#x6B;\" operating_mode=\"st\" "
+                       "⟦entity-in-value⟧brand=\"&vendor;\" model=\"M\">")},
+        {"tabs inside a value and a criterion",
+         cleanWith({{4, "<setting><volume ⟦tab-in-value⟧value=\"2\t0\"/></setting>"},
+                    {5,
+                     "<endpoint type=\"spk\" ⟦tab-in-value⟧operating_mode=\"s\tt\" brand=\"B\" "
+                     "model=\"M\">"}})},
+        {"a line break inside a criterion",
+         cleanWith(5,
+                   "<endpoint type=\"spk\" ⟦line-break-in-value⟧operating_mode=\"s\r\n  t\" "
+                   "brand=\"B\" model=\"M\">")},
+        {"a NUL in a sub-entry's name and in a setting's",
+         cleanWith({{4, "<setting>⟦nul-in-name⟧<vol\0ume value=\"20\"/></setting>"s},
+                    {6,
+                     "<profile type=\"music\"><tuning-cp><gate>⟦nul-in-name⟧<hold\0 value=\"50\"/>"
+                     "</gate></tuning-cp></profile>"s}})},
+        {"bytes that are not UTF-8 in names and values a host gets",
+         cleanWith({{4, "<setting><mode ⟦invalid-utf8⟧value=\"manual\xFC\"/></setting>"},
+                    {5,
+                     "<endpoint type=\"spk\" operating_mode=\"st\" ⟦invalid-utf8⟧brand=\"B\xC3\" "
+                     "model=\"M\">"},
+                    {6,
+                     "<profile type=\"music\"><tuning-cp>⟦invalid-utf8⟧<st\xE4rke value=\"6\"/>"
+                     "</tuning-cp></profile>"}})},
+        {"an encoding other than UTF-8 declared",
+         "<?xml version=\"1.0\" ⟦encoding-declaration⟧encoding=\"ISO-8859-1\"?>\n" +
+             cleanWith(4, "<setting><greeting ⟦invalid-utf8⟧value=\"caf\xE9\"/></setting>")},
+        {"an encoding other than UTF-8 declared, and every byte ASCII",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" + cleanWith()},
+        {"no white space between attributes",
          cleanWith(4,
-                   "<setting><volume ⟦entity-reference⟧value=\"a&amp;b\">⟦entity-reference⟧x "
-                   "&#10; y</volume></setting>")},
+                   "<setting><volume value=\"20\"⟦xml-attribute-spacing⟧unit=\"dB\"/></setting>")},
+        {"hyphens in comments, after the root too",
+         cleanWith(
+             {{4,
+               "<setting>⟦xml-comment-hyphens⟧<!-- old -- new --><volume value=\"20\"/></setting>"},
+              {8, "</device_data>\n⟦xml-comment-hyphens⟧<!-- end --->"}})},
+        {"a raw '&' and a raw '<' in values",
+         cleanWith(4,
+                   "<setting><brand ⟦xml-raw-ampersand⟧value=\"Hale&Pike\"/><note "
+                   "⟦xml-raw-less-than⟧value=\"boost <3 dB\"/></setting>")},
+        {"a NUL and Latin-1 in comments",
+         cleanWith(4,
+                   "<setting><!-- saved⟦xml-control-byte⟧\0 --><!-- f⟦xml-not-utf8⟧\xFCr Bass -->"
+                   "<volume value=\"20\"/></setting>"s)},
         {"another root", "⟦not-device-data⟧<other>\n<endpoint/>\n</other>\n"},
         {"no xml_version",
          cleanWith({{1, "⟦no-format-version⟧<device_data>"}, {2, "<!-- none -->"}})},
@@ -210,7 +280,14 @@ std::vector<LintCase> lintCases() {
                    "value=\"2\"/>⟦entry-without-value⟧<off/><c><x value=\"1\"/>"
                    "⟦entry-without-value⟧<y/></c></tuning-cp></profile>")},
         {"setting without value",
-         cleanWith(4, "<setting>⟦setting-without-value⟧<volume val=\"20\"/></setting>")},
+         cleanWith(4,
+                   "<setting>⟦setting-without-value⟧<volume ⟦unknown-attribute⟧val=\"20\"/>"
+                   "</setting>")},
+        {"attributes named like read ones, beside them or not",
+         cleanWith({{2, "<xml_version ⟦unknown-attribute⟧Value=\"2\" value=\"1\"/>"},
+                    {5,
+                     "⟦endpoint-missing-attribute⟧<endpoint ⟦unknown-attribute⟧tpye=\"spk\" "
+                     "operating_mode=\"st\" brand=\"B\" model=\"M\">"}})},
         {"constant without value",
          cleanWith(3,
                    "<constant><rate fs_48000=\"48000\"/><low target=\"-6\"/>"
@@ -291,6 +368,160 @@ TEST(ToolLint, EveryCodeAtItsPosition) {
         EXPECT_EQ(rowsOf(fixture.document, &findings), fixture.rows) << c.marked;
         for (const LintFinding& finding : findings)
             EXPECT_FALSE(finding.message.empty());
+    }
+}
+
+// By default a run leaves out the opt-in codes and nothing else.
+TEST(ToolLint, OptInCodesRunOnlyWhenSelected) {
+    for (const LintCase& c : lintCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string document = unmarked(c.marked).document;
+        std::vector<std::string> selected, byDefault;
+        for (const LintFinding& f : allFindings(document)) {
+            if (!codeInfo(f.code).optIn)
+                selected.push_back(codeInfo(f.code).name + (" " + f.message));
+        }
+        for (const LintFinding& f : lintBytes(document))
+            byDefault.push_back(codeInfo(f.code).name + (" " + f.message));
+        EXPECT_EQ(byDefault, selected);
+    }
+    std::size_t optIn = 0;
+    for (const auto& code : Sonalith::Tool::lintCodes()) {
+        if (code.optIn) {
+            ++optIn;
+            EXPECT_EQ(std::string(code.name).rfind("xml-", 0), 0u) << code.name;
+            EXPECT_EQ(code.severity, Sonalith::Tool::Severity::kNote) << code.name;
+        }
+    }
+    EXPECT_EQ(optIn, 6u);
+}
+
+// A finding's first fix, applied, gives the file meant, which that code no
+// longer finds anything in.
+TEST(ToolLint, FixesWriteWhatWasMeant) {
+    struct FixCase {
+        const char* name;
+        std::string document, fixed;
+        LintCode code;
+    };
+    const std::string doctype = "<!DOCTYPE device_data [ <!ENTITY vendor \"B\"> ]>\n";
+    const FixCase cases[] = {
+        {"a character reference in a criterion",
+         cleanWith(5, "<endpoint type=\"sp&#x6B;\" operating_mode=\"st\" brand=\"B\" model=\"M\">"),
+         cleanWith(), LintCode::kEntityInValue},
+        {"a DOCTYPE entity in the brand",
+         doctype + cleanWith(5,
+                             "<endpoint type=\"spk\" operating_mode=\"st\" brand=\"&vendor;\" "
+                             "model=\"M\">"),
+         doctype + cleanWith(), LintCode::kEntityInValue},
+        {"predefined entities in a setting",
+         cleanWith(4, "<setting><volume value=\"&lt;2&gt;\"/></setting>"),
+         cleanWith(4, "<setting><volume value=\"<2>\"/></setting>"), LintCode::kEntityInValue},
+        {"tabs inside a setting", cleanWith(4, "<setting><volume value=\"2\t0\t1\"/></setting>"),
+         cleanWith(4, "<setting><volume value=\"2 0 1\"/></setting>"), LintCode::kTabInValue},
+        {"an ISO-8859-1 file",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" +
+             cleanWith(4, "<setting><greeting value=\"caf\xE9\"/></setting>"),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+             cleanWith(4, "<setting><greeting value=\"caf\xC3\xA9\"/></setting>"),
+         LintCode::kEncodingDeclaration},
+        {"a NUL in a composite entry's name, in both its tags",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><ga\0te><hold value=\"50\"/></ga\0te>"
+                   "</tuning-cp></profile>"s),
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><gate><hold value=\"50\"/></gate>"
+                   "</tuning-cp></profile>"),
+         LintCode::kNulInName},
+        {"a misspelt attribute",
+         cleanWith(5, "<endpoint tpye=\"spk\" operating_mode=\"st\" brand=\"B\" model=\"M\">"),
+         cleanWith(), LintCode::kUnknownAttribute},
+        {"attributes without white space between",
+         cleanWith(4, "<setting><volume value=\"20\"unit=\"dB\"/></setting>"),
+         cleanWith(4, "<setting><volume value=\"20\" unit=\"dB\"/></setting>"),
+         LintCode::kXmlAttributeSpacing},
+        {"hyphens in a comment",
+         cleanWith(4, "<setting><!-- old -- new ---><volume value=\"20\"/></setting>"),
+         cleanWith(4, "<setting><!-- old - - new - --><volume value=\"20\"/></setting>"),
+         LintCode::kXmlCommentHyphens},
+        {"a NUL in a comment",
+         cleanWith(4, "<setting><!-- saved\0 --><volume value=\"20\"/></setting>"s),
+         cleanWith(4, "<setting><!-- saved --><volume value=\"20\"/></setting>"),
+         LintCode::kXmlControlByte},
+    };
+    for (const FixCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<LintFinding> findings = allFindings(c.document);
+        const auto found = std::find_if(findings.begin(), findings.end(),
+                                        [&](const LintFinding& f) { return f.code == c.code; });
+        ASSERT_NE(found, findings.end());
+        ASSERT_FALSE(found->fixes.empty());
+        std::string fixed = c.document;
+        const auto& edits = found->fixes.front().edits;
+        for (std::size_t i = 0; i + 1 < edits.size(); ++i)
+            EXPECT_LE(edits[i].offset + edits[i].length, edits[i + 1].offset);
+        for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit)
+            fixed.replace(edit->offset, edit->length, edit->text);
+        EXPECT_EQ(fixed, c.fixed);
+        for (const LintFinding& f : allFindings(fixed))
+            EXPECT_NE(f.code, c.code) << f.message;
+    }
+}
+
+// A finding names the other place it concerns: the constant a preset may
+// mean, or that is skipped; the attribute an entry's value comes from.
+TEST(ToolLint, RelatedPlaces) {
+    struct RelatedCase {
+        const char* name;
+        std::string marked;  // ⟦CODE⟧ at the finding, ⟦related⟧ at its related place
+    };
+    const RelatedCase cases[] = {
+        {"a preset one edit from a constant",
+         cleanWith(
+             {{3, "<constant><rate fs_48000=\"48000\"/>⟦related⟧<low target=\"-6\"/></constant>"},
+              {6,
+               "<profile type=\"music\"><tuning-cp><eq ⟦missing-constant⟧preset=\"lwo\"/>"
+               "</tuning-cp></profile>"}})},
+        {"a preset naming a skipped constant",
+         cleanWith({{3,
+                     "<constant><rate fs_48000=\"48000\"/>⟦constant-without-value⟧⟦related⟧<low "
+                     "⟦unknown-attribute⟧traget=\"-6\"/></constant>"},
+                    {6,
+                     "<profile type=\"music\"><tuning-cp><bass ⟦missing-constant⟧preset=\"low\"/>"
+                     "</tuning-cp></profile>"}})},
+        {"a value source and the ignored one",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><eq ⟦related⟧value=\"1\" "
+                   "⟦second-value-source⟧preset=\"low\"/></tuning-cp></profile>")},
+    };
+    for (const RelatedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Marked fixture = unmarked(c.marked);
+        const LineIndex lines(fixture.document);
+        std::vector<Row> rows;
+        for (const LintFinding& f : allFindings(fixture.document)) {
+            const auto at = lines.at(*f.offset);
+            rows.push_back({at.line, at.column, codeInfo(f.code).name});
+            for (const auto& related : f.related) {
+                const auto there = lines.at(related.offset);
+                rows.push_back({there.line, there.column, "related"});
+                EXPECT_FALSE(related.message.empty());
+            }
+        }
+        std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+            return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+        });
+        std::vector<Row> expected = fixture.rows;
+        std::stable_sort(expected.begin(), expected.end(), [](const Row& a, const Row& b) {
+            return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+        });
+        // Only the codes marked: the fixture's other findings are other cases'.
+        std::vector<Row> marked;
+        for (const Row& row : rows) {
+            if (std::find(expected.begin(), expected.end(), row) != expected.end())
+                marked.push_back(row);
+        }
+        EXPECT_EQ(marked, expected) << fixture.document;
     }
 }
 
@@ -513,6 +744,68 @@ TEST(ToolLint, MessagesSayWhatTheHostGets) {
          "the declaration ends at the first \">\" inside its internal subset (1:39), not at "
          "1:42; the rest is passed over, which changes nothing for a host",
          LintCode::kDeclarationSubset},
+        {"a value, then a preset naming no constant",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><loudness value=\"-23\" "
+                   "preset=\"voice_gain\"/></tuning-cp></profile>"),
+         "entry <loudness> takes its value from its first attribute, value \"-23\": its preset "
+         "\"voice_gain\" is never read, and names no constant",
+         LintCode::kSecondValueSource},
+        {"an entity the DOCTYPE declares, in the brand",
+         "<!DOCTYPE device_data [ <!ENTITY vendor \"B\"> ]>\n" +
+             cleanWith(5,
+                       "<endpoint type=\"spk\" operating_mode=\"st\" brand=\"&vendor;\" "
+                       "model=\"M\">"),
+         "the value of \"brand\" holds \"&vendor;\", which the library does not decode: the host "
+         "gets the brand \"&vendor;\", not \"B\"; \"&vendor;\" is declared in the DOCTYPE at 1:25, "
+         "which the library never reads",
+         LintCode::kEntityInValue},
+        {"an entity in a setting",
+         cleanWith(4, "<setting><greeting value=\"Rock &amp; Roll\"/></setting>"),
+         "the value of \"value\" holds \"&amp;\", which the library does not decode: the host "
+         "gets the setting \"Rock &amp; Roll\", not \"Rock & Roll\"",
+         LintCode::kEntityInValue},
+        {"a tab inside a criterion",
+         cleanWith(5, "<endpoint type=\"spk\" operating_mode=\"s\tt\" brand=\"B\" model=\"M\">"),
+         "the operating_mode, \"s\\tt\", holds a tab, which XML reads as a space: criteria are "
+         "compared exactly, so a host that asks for \"s t\" does not select this",
+         LintCode::kTabInValue},
+        {"a line break inside a criterion",
+         cleanWith(5, "<endpoint type=\"spk\" operating_mode=\"s\r\nt\" brand=\"B\" model=\"M\">"),
+         "the operating_mode \"s\\r\\nt\" holds a line break, which XML reads as a space: "
+         "criteria are compared exactly, so a host that asks for \"s t\" does not select this",
+         LintCode::kLineBreakInValue},
+        {"a NUL in a sub-entry's name",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><gate><hold\0 value=\"50\"/></gate>"
+                   "</tuning-cp></profile>"s),
+         "the name of sub-entry <hold\\x00> holds a NUL byte: the host's text ends there, at "
+         "\"hold\"",
+         LintCode::kNulInName},
+        {"Latin-1 in a setting", cleanWith(4, "<setting><mode value=\"manual\xFC\"/></setting>"),
+         "the value of \"value\", \"manual\xFC\", is not UTF-8 (the byte 0xFC): the host gets the "
+         "setting as raw bytes, which a UTF-8 host cannot show; save the file as UTF-8",
+         LintCode::kInvalidUtf8},
+        {"an ISO-8859-1 file",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n" +
+             cleanWith(4, "<setting><greeting value=\"caf\xE9\"/></setting>"),
+         "the file declares encoding \"ISO-8859-1\", which the library ignores: it passes the "
+         "bytes on as they stand, so the host gets \"caf\xE9\" where XML tools read other "
+         "characters; save the file as UTF-8",
+         LintCode::kEncodingDeclaration},
+        {"a declaration's subset declares an entity a host gets",
+         "<!DOCTYPE device_data [ <!ENTITY v \"B\"> ]>\n" +
+             cleanWith(5,
+                       "<endpoint type=\"spk\" operating_mode=\"st\" brand=\"&v;\" model=\"M\">"),
+         "the declaration ends at the first \">\" inside its internal subset (1:39), not at 1:42; "
+         "the rest is passed over, and the entities it declares are never expanded: a host gets "
+         "their references as written",
+         LintCode::kDeclarationSubset},
+        {"two lone CRs", "<device_data>\r\r\n<xml_version value=\"1\"/>\r\r\n</device_data>\r\n",
+         "a CR that no LF follows ends this line for some editors and not for others, which then "
+         "place lines differently (2 in this file, the first here); make it CR LF, as the file's "
+         "other lines end",
+         LintCode::kLoneCr},
         {"CDATA in content before the close tag",
          "<device_data><setting><![CDATA[x]]></setting></device_data>",
          "problem parsing; the CDATA section at 1:23 is followed by </setting>: inside an element "

@@ -2,6 +2,7 @@
 // statuses, and their JSON parsed back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -46,7 +47,8 @@ TEST(ToolLintCommand, LinesAndExitStatus) {
     const std::string clean = dir.write("clean.xml", kClean);
     const std::string note = dir.write(
         "note.xml", deviceData("<xml_version value='1'/><constant><r fs_48000='1'/></constant>"
-                               "<endpoint type='t' operating_mode='o' brand='&amp;' model='m'/>"));
+                               "<endpoint type='t' operating_mode='o' brand='b' model='m' "
+                               "note='&amp;'/>"));
     const std::string warning =
         dir.write("warning.xml", "<device_data>\n  <xml_version/>\n</device_data>\n");
     const std::string broken = dir.write("broken.xml", "<device_data>\n  <a/ >\n</device_data>");
@@ -64,7 +66,7 @@ TEST(ToolLintCommand, LinesAndExitStatus) {
     run = runTool(dir, {"lint", note});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, note +
-                           ":2:114: note: \"&amp;\" in the value of \"brand\" is passed on as "
+                           ":2:134: note: \"&amp;\" in the value of \"note\" is passed on as "
                            "written, not as \"&\" [entity-reference]\n");
 
     run = runTool(dir, {"lint", broken});
@@ -81,7 +83,7 @@ TEST(ToolLintCommand, LinesAndExitStatus) {
     run = runTool(dir, {"lint", clean, warning, note});
     EXPECT_EQ(run.status, 1);
     const std::vector<std::string> expected{warning + ":1:1: warning", warning + ":2:3: warning",
-                                            note + ":2:114: note"};
+                                            note + ":2:134: note"};
     std::size_t from = 0;
     for (const std::string& start : expected) {
         const std::size_t at = run.out.find(start, from);
@@ -109,8 +111,9 @@ TEST(ToolLintCommand, JsonCarriesTheSameFields) {
                  "]\n";
     }
     EXPECT_EQ(lines, text.out);
-    // No xml_version, no endpoint, no frequency, and <a> without value.
-    EXPECT_EQ(document["findings"].size(), 4u);
+    // No xml_version, no endpoint, no frequency, and <a> without value, for
+    // its "val" is not "value".
+    EXPECT_EQ(document["findings"].size(), 5u);
     EXPECT_EQ(document["replaced_bytes"], 0);
 
     const json unreadable = parsed(runTool(dir, {"lint", "--json", dir.file("none.xml")}));
@@ -126,10 +129,21 @@ TEST(ToolJson, BytesThatAreNotUtf8BecomeReplacementCharacters) {
     const std::string path =
         dir.write("bytes.xml", deviceData("<setting><v\xFF\xC3\xA9/></setting>"));
     const json document = parsed(runTool(dir, {"lint", "--json", path}));
-    EXPECT_EQ(document["replaced_bytes"], 2);
-    EXPECT_EQ(document["findings"].back()["message"],
-              "setting <v\xEF\xBF\xBD\xC3\xA9> has no value: the host gets "
-              "\"v\xEF\xBF\xBD\xC3\xA9=\"");
+    // Three times: the name is not UTF-8 either, which a host gets.
+    EXPECT_EQ(document["replaced_bytes"], 3);
+    std::vector<std::string> messages;
+    for (const json& finding : document["findings"])
+        messages.push_back(finding["code"].get<std::string>() + ": " +
+                           finding["message"].get<std::string>());
+    EXPECT_NE(std::find(messages.begin(), messages.end(),
+                        "setting-without-value: setting <v\xEF\xBF\xBD\xC3\xA9> has no value: the "
+                        "host gets \"v\xEF\xBF\xBD\xC3\xA9=\""),
+              messages.end());
+    EXPECT_NE(
+        std::find(messages.begin(), messages.end(),
+                  "invalid-utf8: the name of setting <v\xEF\xBF\xBD\xC3\xA9> is not UTF-8 (the "
+                  "byte 0xFF): the host gets the bytes as they stand; save the file as UTF-8"),
+        messages.end());
 
     const json dump = parsed(runTool(dir, {"dump", "--json", path}));
     EXPECT_EQ(dump["settings"], "v\xEF\xBF\xBD\xC3\xA9=");

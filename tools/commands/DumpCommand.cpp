@@ -77,9 +77,7 @@ int runDump(const Invocation& invocation) {
         report.settings = std::string(settings.get());
     // Each text made by the library's renderer over its own buffer, as
     // ParseTuningData makes it, on one constant table for the whole file and
-    // for the profiles the library's index selects: a ParseTuningData call per
-    // profile builds the table and searches the endpoints each time, which
-    // made dump quadratic in the file.
+    // for the profiles the library's index selects, as a handle keeps them.
     if (isDeviceData(root)) {
         const ConstantTable table = constantsOf(root);
         const ProfileIndex index(root);

@@ -30,7 +30,8 @@ class FindingSink {
 
   private:
     friend std::optional<std::vector<LintFinding>> lintReading(const Reading& reading,
-                                                               const LintStop& stop);
+                                                               const LintStop& stop,
+                                                               const LintSelection& selected);
     FindingSink(LintCode code, std::vector<LintFinding>& list) : code_(code), list_(list) {}
 
     const LintCode code_;

@@ -68,4 +68,15 @@ std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const 
 // stop says true.
 std::optional<std::vector<LintFinding>> lintReading(const Reading& reading, const LintStop& stop);
 
+// Which codes a run checks: by default every code that is not opt-in.
+using LintSelection = std::function<bool(const LintCodeInfo&)>;
+bool byDefault(const LintCodeInfo& code);
+
+// The same, checking only the codes selected says true of (parse-error is
+// given whenever the file does not open).
+std::optional<std::vector<LintFinding>> lintBytes(std::string_view bytes, const LintStop& stop,
+                                                  const LintSelection& selected);
+std::optional<std::vector<LintFinding>> lintReading(const Reading& reading, const LintStop& stop,
+                                                    const LintSelection& selected);
+
 }  // namespace Sonalith::Tool

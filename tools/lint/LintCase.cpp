@@ -2,11 +2,13 @@
 // named tuning-VLLDP is never read, and an endpoint of operating_mode
 // "Stereo" beside others of "stereo" is selected by no host that asks for
 // "stereo".
+#include <algorithm>
 #include <map>
 #include <string>
 
 #include "Sections.h"
 #include "Selection.h"
+#include "ValueSource.h"
 #include "lint/LintChecks.h"
 #include "lint/Suggestion.h"
 #include "source/ShownText.h"
@@ -87,6 +89,66 @@ void checkCaseMismatch(const LintFacts& facts, FindingSink& sink) {
     for (const XmlElement* profile : facts.host->profiles) {
         if (const XmlAttribute* type = profile->findAttribute("type"))
             types.add(*type);
+    }
+}
+
+namespace {
+
+// The attributes the library reads on an element, by what the element is.
+struct ReadAttributes {
+    const XmlElement* element;
+    std::vector<std::string_view> names;
+};
+
+std::vector<ReadAttributes> readAttributes(const LintFacts& facts) {
+    std::vector<ReadAttributes> read;
+    const HostFacts& host = *facts.host;
+    if (const XmlElement* version = facts.root.findChild("xml_version"))
+        read.push_back({version, {"value"}});
+    for (const XmlElement* endpoint : host.endpoints)
+        read.push_back({endpoint, criterionAttributes(Criterion::kEndpoint)});
+    for (const XmlElement* profile : host.profiles)
+        read.push_back({profile, {"type"}});
+    if (const XmlElement* setting = settingSection(facts.root)) {
+        for (const XmlElement& child : setting->children())
+            read.push_back({&child, {"value"}});
+    }
+    for (const ConstantDefinition& definition : host.constants)
+        read.push_back({definition.element, {"target", "gain", "fs_48000"}});
+    for (const EntryValue& entry : host.entries)
+        read.push_back({entry.element, {"value", "preset"}});
+    return read;
+}
+
+}  // namespace
+
+// The library finds attributes by their exact name: "Value" or "vaule" on a
+// setting is never read, whether or not a "value" stands beside it.
+void checkUnknownAttribute(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const ReadAttributes& read : readAttributes(facts)) {
+        for (const XmlAttribute& attribute : read.element->attributes()) {
+            const std::string_view name = attribute.name();
+            if (std::find(read.names.begin(), read.names.end(), name) != read.names.end())
+                continue;
+            const std::optional<std::string_view> better = suggestedName(name, read.names);
+            if (!better)
+                continue;
+            const bool beside = read.element->findAttribute(*better) != nullptr;
+            LintFinding& finding =
+                sink.add(facts.offset(attribute),
+                         "attribute " + quoted(name) + " in " + angled(read.element->name()) +
+                             " is never read: names are compared exactly, and the library reads " +
+                             quoted(*better) + (beside ? ", which stands beside it" : "") +
+                             didYouMean(better),
+                         better);
+            finding.length = name.size();
+            if (!beside)
+                finding.fixes.push_back(
+                    {"rename to " + quoted(*better),
+                     {{facts.offset(attribute), name.size(), std::string(*better)}}});
+        }
     }
 }
 

@@ -7,6 +7,10 @@
 // LintValues.cpp: values the host gets other than their author likely meant
 // (a setting twice, white space at the ends, an entry's own value beside its
 // children). LintCase.cpp: names and values that differ only in case.
+// LintText.cpp: what a host gets as bytes other than XML reads them (entities,
+// tabs, NUL in names, bytes that are not UTF-8, a declared encoding).
+// LintXml.cpp: the opt-in notes on what XML tools reject and the host reads
+// as meant.
 #pragma once
 
 #include "lint/FindingSink.h"
@@ -43,5 +47,19 @@ void checkWhiteSpaceAroundValue(const LintFacts& facts, FindingSink& sink);
 void checkIgnoredEntryValue(const LintFacts& facts, FindingSink& sink);
 void checkCaseMismatch(const LintFacts& facts, FindingSink& sink);
 void checkDeclarationSubset(const LintFacts& facts, FindingSink& sink);
+void checkSecondValueSource(const LintFacts& facts, FindingSink& sink);
+void checkEntityInValue(const LintFacts& facts, FindingSink& sink);
+void checkTabInValue(const LintFacts& facts, FindingSink& sink);
+void checkNulInName(const LintFacts& facts, FindingSink& sink);
+void checkInvalidUtf8(const LintFacts& facts, FindingSink& sink);
+void checkEncodingDeclaration(const LintFacts& facts, FindingSink& sink);
+void checkUnknownAttribute(const LintFacts& facts, FindingSink& sink);
+void checkXmlAttributeSpacing(const LintFacts& facts, FindingSink& sink);
+void checkXmlCommentHyphens(const LintFacts& facts, FindingSink& sink);
+void checkXmlRawAmpersand(const LintFacts& facts, FindingSink& sink);
+void checkXmlRawLessThan(const LintFacts& facts, FindingSink& sink);
+void checkXmlControlByte(const LintFacts& facts, FindingSink& sink);
+void checkXmlNotUtf8(const LintFacts& facts, FindingSink& sink);
+void checkLoneCr(const LintFacts& facts, FindingSink& sink);
 
 }  // namespace Sonalith::Tool

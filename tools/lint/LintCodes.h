@@ -47,6 +47,20 @@ enum class LintCode {
     kIgnoredEntryValue,
     kCaseMismatch,
     kDeclarationSubset,
+    kSecondValueSource,
+    kEntityInValue,
+    kTabInValue,
+    kNulInName,
+    kInvalidUtf8,
+    kEncodingDeclaration,
+    kUnknownAttribute,
+    kXmlAttributeSpacing,
+    kXmlCommentHyphens,
+    kXmlRawAmpersand,
+    kXmlRawLessThan,
+    kXmlControlByte,
+    kXmlNotUtf8,
+    kLoneCr,
 };
 
 struct LintFacts;
@@ -68,7 +82,7 @@ struct LintCodeInfo {
     bool optIn = false;
 };
 
-constexpr std::size_t kLintCodeCount = static_cast<std::size_t>(LintCode::kDeclarationSubset) + 1;
+constexpr std::size_t kLintCodeCount = static_cast<std::size_t>(LintCode::kLoneCr) + 1;
 
 // Every code, in the order of LintCode. Adding a code: a value of LintCode,
 // its row in LintCodes.cpp, its check (LintChecks.h) and its line in the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ByteSet.h"
 #include "CountingDefinition.h"
 #include "HeaderQueries.h"
 #include "ProfileElements.h"
@@ -96,6 +97,15 @@ HostFacts::HostFacts(const XmlElement& root)
         for (const XmlElement& child : setting->children())
             received(settingValueOf(child), "the setting");
     }
+    if (const XmlElement* setting = settingSection(root)) {
+        for (const XmlElement& child : setting->children())
+            names.push_back({&child, "setting"});
+    }
+    for (const EntryValue& entry : entries) {
+        if (entry.entry && (names.empty() || names.back().element != entry.entry))
+            names.push_back({entry.entry, "entry"});
+        names.push_back({entry.element, entry.entry ? "sub-entry" : "entry"});
+    }
     // A constant's value reaches a host when it counts (the last definition
     // of its key) and the frequency line or a selectable profile's preset
     // takes it.
@@ -108,13 +118,46 @@ HostFacts::HostFacts(const XmlElement& root)
 }
 
 LintFacts::LintFacts(const Reading& r)
-    : reading(r), bytes(r.bytes), root(*r.root), lines(r.lines), elements(r.elements) {
+    : reading(r),
+      bytes(r.bytes),
+      root(*r.root),
+      lines(r.lines),
+      elements(r.elements),
+      encoding(encodingDeclaration(r)),
+      entities(declaredEntities(r)) {
     for (const SkippedItem& item : reading.items) {
         if (endsEarly(bytes, item))
             earlyItems.emplace_back(item.gt, ownEnd(bytes, item).value_or(bytes.size()));
     }
     if (isTuningRoot(root))
         host.emplace(root);
+}
+
+bool LintFacts::dropped(const XmlElement& element,
+                        std::initializer_list<std::string_view> names) const {
+    for (const DroppedName& d : reading.dropped) {
+        if (d.element != &element)
+            continue;
+        const std::string_view name = bytes.substr(d.name, d.nameEnd - d.name);
+        for (const std::string_view wanted : names) {
+            if (name == wanted)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::size_t> LintFacts::missingQuote(std::string_view value) {
+    const std::size_t lineBreak = value.find_first_of("\r\n");
+    if (lineBreak == std::string_view::npos || value.find('<', lineBreak) == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t gt = value.find('>');
+    std::size_t at = gt < lineBreak ? gt : lineBreak;
+    if (gt < lineBreak && gt > 0 && value[gt - 1] == '/')
+        --at;
+    while (at > 0 && Vesk::Bytes::kSpace.contains(value[at - 1]))
+        --at;
+    return at;
 }
 
 LintRelated LintFacts::related(std::size_t at, std::string message) const {

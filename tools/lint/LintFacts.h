@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "XmlElement.h"
 #include "host/HostView.h"
 #include "lint/Lint.h"
+#include "source/Declarations.h"
 #include "source/Document.h"
 #include "source/Reading.h"
 
@@ -42,6 +44,13 @@ struct HostValue {
     bool required;     // criterion: one a host cannot leave empty
 };
 
+// An element whose name a host gets as the name of a line: a setting, or an
+// entry or sub-entry of a profile a host can select.
+struct HostName {
+    const Vesk::XmlElement* element;
+    const char* what;  // "setting", "entry", "sub-entry"
+};
+
 // What a host gets from a device_data root, by the library's rules.
 struct HostFacts {
     explicit HostFacts(const Vesk::XmlElement& root);
@@ -59,6 +68,7 @@ struct HostFacts {
     // Every value a host receives or passes back, in the order that a finding
     // on a value reached in two ways takes the first.
     std::vector<HostValue> values;
+    std::vector<HostName> names;  // in document order within settings, then entries
 };
 
 struct LintFacts {
@@ -75,13 +85,36 @@ struct LintFacts {
     // and their own end (or the end of the bytes).
     std::vector<std::pair<std::size_t, std::size_t>> earlyItems;
     std::optional<HostFacts> host;  // none when the root is not device_data
+    std::optional<EncodingDeclaration> encoding;
+    std::vector<DeclaredEntity> entities;  // of the DOCTYPE's internal subset
 
     std::size_t offset(const Vesk::XmlElement& element) const { return reading.offset(element); }
     std::size_t offset(const Vesk::XmlAttribute& attribute) const {
         return reading.offset(attribute);
     }
+    // The offset of the first byte of an attribute's value, after its quote.
+    std::size_t valueOffset(const Vesk::XmlAttribute& attribute) const {
+        return reading.place(attribute)->valueBegin;
+    }
+    // The bytes of an attribute from its name to its closing quote.
+    std::size_t attributeLength(const Vesk::XmlAttribute& attribute) const {
+        const AttributePlace& place = *reading.place(attribute);
+        return place.valueEnd + 1 - place.name;
+    }
     // "LINE:COLUMN" of the element's '<'.
     std::string place(const Vesk::XmlElement& element) const { return lines.text(offset(element)); }
+
+    // True when element has a name written without a quoted value (which
+    // unquoted-attribute reports) that is one of names: a finding that the
+    // element lacks that attribute would say the same mistake again.
+    bool dropped(const Vesk::XmlElement& element,
+                 std::initializer_list<std::string_view> names) const;
+
+    // Where a quoted value runs on over a line break into the next element,
+    // its closing quote left out (`value="off/>` above `<x value="80"/>`):
+    // the offset in the value where the quote was meant, before the tag's end
+    // or the line break; none for any other value.
+    static std::optional<std::size_t> missingQuote(std::string_view value);
 
     // Another place a finding concerns: the construct at offset.
     LintRelated related(std::size_t at, std::string message) const;

@@ -2,9 +2,11 @@
 // notes of its own reading, and what the tree keeps as written.
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "ByteSet.h"
 #include "lint/LintChecks.h"
+#include "lint/References.h"
 #include "source/Document.h"
 #include "source/ShownText.h"
 #include "source/SkippedItems.h"
@@ -21,39 +23,6 @@ std::string_view trimmedEnd(std::string_view text) {
     while (!text.empty() && Vesk::Bytes::kSpace.contains(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-// The first character or entity reference in text (&amp;, &#10;, &#x41;, &name;).
-std::string_view firstReference(std::string_view text) {
-    for (std::size_t amp = text.find('&'); amp != std::string_view::npos;
-         amp = text.find('&', amp + 1)) {
-        std::size_t i = amp + 1;
-        const auto is = [&](auto test) {
-            return i < text.size() && test(static_cast<unsigned char>(text[i]));
-        };
-        std::size_t first;
-        if (i < text.size() && text[i] == '#') {
-            ++i;
-            const bool hex = i < text.size() && text[i] == 'x';
-            i += hex;
-            first = i;
-            while (hex ? is(::isxdigit) : is(::isdigit))
-                ++i;
-        } else {
-            first = i;
-            if (i < text.size() && Vesk::Bytes::kNameStart.contains(text[i])) {
-                ++i;
-                while (is([](unsigned char c) {
-                    return std::isalnum(c) || c == '.' || c == '_' || c == ':' || c == '-' ||
-                           c >= 0x80;
-                }))
-                    ++i;
-            }
-        }
-        if (i > first && i < text.size() && text[i] == ';')
-            return text.substr(amp, i - amp + 1);
-    }
-    return std::string_view();
 }
 
 std::string meaningOf(std::string_view reference) {
@@ -125,6 +94,29 @@ void checkUnquotedAttribute(const LintFacts& facts, FindingSink& sink) {
         const DroppedName& d = dropped[i];
         if (const XmlAttribute* ended = endedByQuote(facts, d)) {
             const char quote = facts.bytes[d.name - 1];
+            const AttributePlace& endedAt = *facts.reading.place(*ended);
+            if (const std::optional<std::size_t> meantEnd =
+                    LintFacts::missingQuote(ended->value())) {
+                // The value's own closing quote is missing: the next quote
+                // ended it, over the line break and into the next element.
+                const std::string_view kept = ended->value().substr(0, *meantEnd);
+                LintFinding& finding = sink.add(
+                    endedAt.name,
+                    "the value of " + quoted(ended->name()) + " in " + angled(d.element->name()) +
+                        " has no closing quote: it runs on to " + facts.lines.text(d.name - 1) +
+                        ", over what follows, and the host gets that; write " +
+                        shown(ended->name()) + "=" + quote + shown(kept) + quote);
+                finding.length = d.name - endedAt.name;
+                finding.related.push_back(
+                    facts.related(d.name - 1, "the quote that ends the value instead"));
+                finding.fixes.push_back(
+                    {"Close the value after " + quoted(kept),
+                     {{endedAt.valueBegin + *meantEnd, 0, std::string(1, quote)}}});
+                // The names read after that quote are part of the same mistake.
+                while (i + 1 < dropped.size() && dropped[i + 1].element == d.element)
+                    ++i;
+                continue;
+            }
             // The names read one after another from there, up to the last that
             // holds the quote: the value's own closing quote.
             const auto holdsQuote = [&](std::size_t k) {
@@ -228,10 +220,24 @@ void checkDeclarationSubset(const LintFacts& facts, FindingSink& sink) {
     for (const SkippedItem& item : facts.reading.items) {
         if (!subsetEndedHarmlessly(facts, item))
             continue;
-        sink.add(item.lt, "the declaration ends at the first \">\" inside its internal subset (" +
-                              facts.lines.text(item.gt) + "), not at " +
-                              facts.lines.text(*ownEnd(facts.bytes, item)) +
-                              "; the rest is passed over, which changes nothing for a host");
+        std::string message =
+            "the declaration ends at the first \">\" inside its internal subset (" +
+            facts.lines.text(item.gt) + "), not at " +
+            facts.lines.text(*ownEnd(facts.bytes, item)) + "; the rest is passed over";
+        // Its entities are never expanded: where a value uses one,
+        // entity-in-value says what the host gets.
+        bool used = false;
+        if (facts.host) {
+            for (const HostValue& value : facts.host->values) {
+                for (const DeclaredEntity& entity : facts.entities)
+                    used = used || value.attribute->value().find("&" + entity.name + ";") !=
+                                       std::string_view::npos;
+            }
+        }
+        message += used ? ", and the entities it declares are never expanded: a host gets "
+                          "their references as written"
+                        : ", which changes nothing for a host";
+        sink.add(item.lt, std::move(message));
     }
 }
 
@@ -249,11 +255,10 @@ void checkEarlyEnd(const LintFacts& facts, FindingSink& sink) {
             continue;
         }
         const auto revived = elementsBetween(facts, item.gt, *end);
-        if (revived.empty()) {
-            sink.add(item.lt, message + ", not at " + facts.lines.text(*end) +
-                                  "; the rest is passed over as text");
+        // The rest is passed over as the bytes after any skipped item are:
+        // nothing is lost that a host reads.
+        if (revived.empty())
             continue;
-        }
         message += ", not at " + facts.lines.text(*end) + ", and the reader reads on: ";
         const std::size_t named = std::min<std::size_t>(revived.size(), 3);
         for (std::size_t i = 0; i < named; ++i) {
@@ -318,11 +323,17 @@ void checkContentAfterRoot(const LintFacts& facts, FindingSink& sink) {
 // In an element's text and in attribute values, which the host gets as
 // written.
 void checkEntityReference(const LintFacts& facts, FindingSink& sink) {
+    // A value a host gets or passes back is entity-in-value's.
+    std::set<const XmlAttribute*> reaching;
+    if (facts.host) {
+        for (const HostValue& value : facts.host->values)
+            reaching.insert(value.attribute);
+    }
     for (const ElementPlace& place : facts.elements) {
         const XmlElement* element = place.element;
         for (const XmlAttribute& attribute : element->attributes()) {
             const std::string_view reference = firstReference(attribute.value());
-            if (!reference.empty())
+            if (!reference.empty() && !reaching.count(&attribute))
                 sink.add(facts.offset(attribute),
                          quoted(reference) + " in the value of " + quoted(attribute.name()) +
                              " is passed on as written" + meaningOf(reference));
@@ -354,6 +365,62 @@ void checkDuplicateAttribute(const LintFacts& facts, FindingSink& sink) {
             }
         }
     }
+}
+
+namespace {
+
+// Whether at lies in the quoted value of an attribute: a line break there is
+// the host's, not the file's.
+bool inAttributeValue(const LintFacts& facts, std::size_t at) {
+    const auto& attributes = facts.reading.attributes;
+    const auto after = std::upper_bound(
+        attributes.begin(), attributes.end(), at,
+        [](std::size_t offset, const AttributePlace& place) { return offset < place.name; });
+    return after != attributes.begin() && at >= (after - 1)->valueBegin &&
+           at < (after - 1)->valueEnd;
+}
+
+}  // namespace
+
+// A CR that no LF follows ends a line for some editors and not for others
+// (the protocol counts it; an editor that keeps the bytes between LFs does
+// not), so that they place the same line number differently, in a file whose
+// other lines end in LF or CR LF. One finding, at
+// the first, with one fix for all: each becomes the line end the file's other
+// lines use.
+void checkLoneCr(const LintFacts& facts, FindingSink& sink) {
+    const std::string_view bytes = facts.bytes;
+    std::vector<std::size_t> lone;
+    for (std::size_t at = bytes.find('\r'); at != std::string_view::npos;
+         at = bytes.find('\r', at + 1)) {
+        if ((at + 1 == bytes.size() || bytes[at + 1] != '\n') && !inAttributeValue(facts, at))
+            lone.push_back(at);
+    }
+    if (lone.empty())
+        return;
+    std::size_t crlf = 0, lf = 0;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
+         at = bytes.find('\n', at + 1))
+        ++(at > 0 && bytes[at - 1] == '\r' ? crlf : lf);
+    // A file whose lines all end in CR is read alike by every editor.
+    if (lone.empty() || crlf + lf == 0)
+        return;
+    const std::string end = lf > crlf ? "\n" : "\r\n";
+    const std::string others = lf > crlf ? "LF" : "CR LF";
+    std::string message =
+        "a CR that no LF follows ends this line for some editors and not for "
+        "others, which then place lines differently";
+    if (lone.size() > 1)
+        message += " (" + std::to_string(lone.size()) + " in this file, the first here)";
+    message += "; make it " + others + ", as the file's other lines end";
+    LintFinding& finding = sink.add(lone.front(), std::move(message));
+    finding.length = 1;
+    LintFix fix{
+        "End " + std::string(lone.size() > 1 ? "these lines" : "this line") + " with " + others,
+        {}};
+    for (const std::size_t at : lone)
+        fix.edits.push_back({at, 1, end});
+    finding.fixes.push_back(std::move(fix));
 }
 
 }  // namespace Sonalith::Tool

@@ -262,6 +262,8 @@ void checkEntryWithoutValue(const LintFacts& facts, FindingSink& sink) {
         const ValueSource source = valueSourceOf(*entry.element);
         if (source.kind != ValueKind::kEmpty)
             continue;
+        if (!source.attribute && facts.dropped(*entry.element, {"value", "preset"}))
+            continue;  // `<pregain value=-2.5/>`: one mistake, said by unquoted-attribute
         if (!source.attribute) {
             sink.add(facts.offset(*entry.element),
                      entry.what() + " has no attribute: the host gets " + quoted(entry.empty()));
@@ -335,6 +337,18 @@ void checkMissingConstant(const LintFacts& facts, FindingSink& sink) {
                          " names no constant: ParseTuningData gives null for " + entry.label() +
                          (skipped.empty() ? didYouMean(better) : skipped),
                      better);
+        for (const ConstantDefinition& definition : facts.host->constants) {
+            if (!skipped.empty() && definition.element->name() == preset.value()) {
+                finding.related.push_back(
+                    facts.related(*definition.element, "the constant, skipped"));
+                break;
+            }
+            if (better && definition.attribute && definition.key == *better) {
+                finding.related.push_back(
+                    facts.related(*definition.element, "the constant it may mean"));
+                break;
+            }
+        }
         if (better) {
             const AttributePlace& place = *facts.reading.place(preset);
             finding.fixes.push_back(
@@ -351,7 +365,7 @@ void checkSettingWithoutValue(const LintFacts& facts, FindingSink& sink) {
     if (!setting)
         return;
     for (const XmlElement& child : setting->children()) {
-        if (settingValueOf(child))
+        if (settingValueOf(child) || facts.dropped(child, {"value"}))
             continue;
         std::string message = "setting " + angled(child.name()) + " has no value: the host gets " +
                               quoted(std::string(child.name()) + "=");
@@ -370,7 +384,8 @@ void checkConstantWithoutValue(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
     for (const ConstantDefinition& definition : facts.host->constants) {
-        if (!definition.attribute)
+        if (!definition.attribute &&
+            !facts.dropped(*definition.element, {"target", "gain", "fs_48000"}))
             sink.add(facts.offset(*definition.element),
                      "constant " + angled(definition.element->name()) +
                          " has none of target, gain, fs_48000: it is skipped");
@@ -414,17 +429,46 @@ void checkNoFrequency(const LintFacts& facts, FindingSink& sink) {
                  "ParseTuningData gives null");
 }
 
-// A value the host receives that holds CR or LF breaks the lines of its text.
+// A value the host receives that holds CR or LF breaks the lines of its text;
+// a criterion that holds one inside is not what a host asks for, as XML reads
+// it there a space (one at a criterion's ends is white-space-around-value's).
 void checkLineBreakInValue(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
+    std::set<const XmlAttribute*> reported;
     for (const HostValue& value : facts.host->values) {
         const XmlAttribute& attribute = *value.attribute;
-        if (!value.criterion && hasLineBreak(attribute.value()))
+        // A value that runs into the next element is unquoted-attribute's.
+        if (!value.criterion && hasLineBreak(attribute.value()) &&
+            !LintFacts::missingQuote(attribute.value()) && reported.insert(&attribute).second)
             sink.add(facts.offset(attribute),
                      "the value of " + quoted(attribute.name()) +
                          " holds a line break: " + value.what +
                          " that the host gets spans lines, and breaks the lines of its text");
+    }
+    for (const HostValue& value : facts.host->values) {
+        const XmlAttribute& attribute = *value.attribute;
+        const std::string_view text = attribute.value();
+        const std::size_t first = text.find_first_not_of(" \t\r\n");
+        if (!value.criterion || reported.count(&attribute) || first == std::string_view::npos)
+            continue;
+        const std::size_t last = text.find_last_not_of(" \t\r\n");
+        const std::string_view inner = text.substr(first, last - first + 1);
+        if (!hasLineBreak(inner) || !reported.insert(&attribute).second)
+            continue;
+        // XML reads CR LF, or a CR or LF alone, as one space, and a tab as one.
+        std::string meant;
+        for (std::size_t i = 0; i < inner.size(); ++i) {
+            const char c = inner[i];
+            if (c == '\r' && i + 1 < inner.size() && inner[i + 1] == '\n')
+                continue;
+            meant += c == '\r' || c == '\n' || c == '\t' ? ' ' : c;
+        }
+        sink.add(facts.offset(attribute),
+                 "the " + shown(attribute.name()) + " " + quoted(text) +
+                     " holds a line break, which XML reads as a space: criteria are compared "
+                     "exactly, so a host that asks for " +
+                     quoted(meant) + " does not select this");
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "ByteSet.h"
 #include "Bytes.h"
+#include "ConstantTable.h"
 #include "ValueSource.h"
 #include "lint/LintChecks.h"
 #include "source/ShownText.h"
@@ -133,6 +134,42 @@ void checkIgnoredEntryValue(const LintFacts& facts, FindingSink& sink) {
                     break;
                 }
             }
+        }
+    }
+}
+
+}  // namespace Sonalith::Tool
+
+namespace Sonalith::Tool {
+
+using Vesk::XmlAttribute;
+
+// An entry's value is its first attribute: a preset after a value (or a
+// value after a preset) is never read, not even looked up.
+void checkSecondValueSource(const LintFacts& facts, FindingSink& sink) {
+    if (!facts.host)
+        return;
+    for (const EntryValue& entry : facts.host->entries) {
+        const ValueSource source = valueSourceOf(*entry.element);
+        if (source.kind == ValueKind::kEmpty)
+            continue;
+        for (const XmlAttribute& later : entry.element->attributes()) {
+            const ValueKind kind = valueKindOf(later);
+            if (kind == ValueKind::kEmpty || kind == source.kind)
+                continue;
+            std::string message = entry.what() + " takes its value from its first attribute, " +
+                                  std::string(source.attribute->name()) + " " +
+                                  quoted(source.attribute->value()) + ": its " +
+                                  std::string(later.name()) + " " + quoted(later.value()) +
+                                  " is never read";
+            if (kind == ValueKind::kConstant && !findConstant(facts.host->table, later.value()))
+                message += ", and names no constant";
+            LintFinding& finding = sink.add(facts.offset(later), std::move(message));
+            finding.length = facts.attributeLength(later);
+            finding.related.push_back({facts.offset(*source.attribute),
+                                       facts.attributeLength(*source.attribute),
+                                       "the attribute the host's value comes from"});
+            break;
         }
     }
 }

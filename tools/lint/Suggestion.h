@@ -8,7 +8,7 @@
 
 namespace Sonalith::Tool {
 
-// Bytes to insert, delete or replace to turn a into b.
+// Bytes to insert, delete or replace, and neighbours to swap, to turn a into b.
 std::size_t editDistance(std::string_view a, std::string_view b);
 
 // The known name that differs from name only in the case of ASCII letters
