@@ -35,23 +35,13 @@ if(NOT exports STREQUAL expected)
   list(JOIN expected " " wanted)
   list(APPEND problems "exports ${found}, expected ${wanted}")
 endif()
-# The address table holds the seven and nothing else. LLVM's linker starts
-# it at ordinal 0, whose slot it leaves empty (no address, no name): ordinals
-# 1 to 7 are then 1 to 7 all the same, and objdump lists no entry 0.
+if(NOT base STREQUAL "1")
+  list(APPEND problems "ordinal base ${base}, expected 1")
+endif()
 string(REGEX MATCH "Number in:\n[\t ]+Export Address Table[\t ]+([0-9a-fA-F]+)" ignored "${dump}")
 set(entries "${CMAKE_MATCH_1}")
-if(base STREQUAL "0")
-  set(expected_entries 8)
-  string(REGEX MATCH "Export Address Table -- Ordinal Base 0\n(([\t ]+\[[^\n]*\n)*)" ignored
-         "${dump}")
-  if(CMAKE_MATCH_1 MATCHES "\[ +0\]")
-    list(APPEND problems "the export address table's entry 0 is not empty")
-  endif()
-else()
-  set(expected_entries 7)
-endif()
-if(NOT entries MATCHES "^0*${expected_entries}$")
-  list(APPEND problems "export address table of 0x${entries} entries, expected ${expected_entries}")
+if(NOT entries MATCHES "^0*7$")
+  list(APPEND problems "export address table of 0x${entries} entries, expected 7")
 endif()
 
 # Imports: only the system's DLLs. libgcc, libstdc++ or winpthread showing up
