@@ -46,11 +46,11 @@ enum Mask : unsigned {
     kMasks
 };
 
-// A window of classified blocks. A row holds a word to spare at its end, so
-// that an unaligned load of 8 bytes from any block's place stays in its row.
+// A window of classified blocks: 4 KiB of document, whose masks stay in the
+// first-level cache beside it.
 struct MaskRows {
-    static constexpr std::size_t kBlocks = 16;
-    static constexpr std::size_t kStride = kBlocks + 1;
+    static constexpr std::size_t kBlocks = 64;
+    static constexpr std::size_t kStride = kBlocks;
     std::uint64_t row[kMasks][kStride];
 };
 
