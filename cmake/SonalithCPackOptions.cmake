@@ -1,12 +1,14 @@
 # Read by cpack once for each generator (CPACK_PROJECT_CONFIG_FILE): the
-# archives hold the install tree with the debug files beside the binaries, the
-# Debian packages put those under /usr/lib/debug, in a -dbgsym package.
+# archives hold the install tree, as `cmake --install` gives it, with the debug
+# files beside the binaries; the Debian packages are split by component group
+# (SonalithPackaging.cmake), with the debug files under /usr/lib/debug and the
+# pkg-config file that names /usr.
 if(CPACK_GENERATOR STREQUAL "DEB")
-  set(CPACK_COMPONENTS_ALL Sonalith DebugSymbols)
-  set(CPACK_COMPONENTS_GROUPING IGNORE)
+  set(CPACK_COMPONENTS_ALL Runtime Development PkgConfigSystem Tool DebugSymbolsRuntime
+                           DebugSymbolsTool)
+  set(CPACK_COMPONENTS_GROUPING ONE_PER_GROUP)
   set(CPACK_PACKAGING_INSTALL_PREFIX ${CPACK_SONALITH_DEB_PREFIX})
-else()
-  set(CPACK_COMPONENTS_ALL Sonalith Debug)
-  set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-  set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  # Each package's description has its own first line, the synopsis; CPack
+  # puts the project's summary before it unless that is left at its default.
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CPACK_DEFAULT_PACKAGE_DESCRIPTION_SUMMARY}")
 endif()

@@ -19,8 +19,16 @@ endif()
 macro(sonalith_debug_info_begin)
   get_directory_property(_sonalith_compile_options COMPILE_OPTIONS)
   if(SONALITH_SEPARATE_DEBUG_INFO)
+    # The builder's folders stay out of the debug files (and of anything
+    # else the compiler writes a path into): sources are named under
+    # sonalith-VERSION/, as in a source archive, for a debugger's
+    # substitute-path.
+    set(_sonalith_shipped $<AND:$<COMPILE_LANGUAGE:C,CXX>,$<NOT:$<CONFIG:Debug,RelWithDebInfo>>>)
     add_compile_options(
-      $<$<AND:$<COMPILE_LANGUAGE:C,CXX>,$<NOT:$<CONFIG:Debug,RelWithDebInfo>>>:-g>)
+      $<${_sonalith_shipped}:-g>
+      $<${_sonalith_shipped}:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=sonalith-${PROJECT_VERSION}>
+      $<${_sonalith_shipped}:-ffile-prefix-map=${PROJECT_BINARY_DIR}=sonalith-${PROJECT_VERSION}/build>)
+    unset(_sonalith_shipped)
   endif()
 endmacro()
 

@@ -1,5 +1,5 @@
-# sonalith_windows_import_library(target def): puts, beside the MinGW import
-# library of the DLL target, what a host needs to link it with another
+# sonalith_windows_import_library(target def): in a MinGW build, puts beside
+# the MinGW import library of the DLL target what a host needs to link it with another
 # toolchain: the .def file and Sonalith.lib, an import library in the
 # Microsoft toolchain's own short format, made from the .def by LLVM's
 # llvm-dlltool (its members are named after the DLL, not after files of this

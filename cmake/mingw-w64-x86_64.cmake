@@ -15,6 +15,25 @@ find_program(SONALITH_MINGW_CXX NAMES ${_mingw}-g++-posix ${_mingw}-g++ REQUIRED
 # unloads the DLL runs out of slots after about a thousand cycles.
 find_program(SONALITH_MINGW_DLL_CXX NAMES ${_mingw}-g++-win32
              DOC "The C++ compiler of the win32 thread model, for Sonalith.dll")
+# With clang and lld, Sonalith.dll is compiled by clang against the same C++
+# library and linked by lld, which writes Sonalith.pdb for Windows debuggers
+# (cmake/mingw-dll-clang.sh); without them GCC builds it, without a PDB.
+find_program(SONALITH_MINGW_CLANG NAMES clang++-14 clang++
+             DOC "clang++, which compiles Sonalith.dll for its PDB (Debian: clang-14)")
+find_program(SONALITH_LLD NAMES ld.lld-14 ld.lld DOC "LLVM's linker (Debian: lld-14)")
+if(SONALITH_MINGW_DLL_CXX AND NOT DEFINED SONALITH_MINGW_WIN32_DIR)
+  execute_process(COMMAND ${SONALITH_MINGW_DLL_CXX} -print-file-name=libstdc++.a
+                  OUTPUT_VARIABLE _libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(_win32_dir "${_libstdcxx}" DIRECTORY)
+  set(SONALITH_MINGW_WIN32_DIR ${_win32_dir} CACHE PATH
+      "GCC's folder of the win32 thread model (libstdc++.a, include/c++)")
+endif()
+if(SONALITH_MINGW_CLANG AND SONALITH_LLD AND EXISTS "${SONALITH_MINGW_WIN32_DIR}/include/c++")
+  set(_pdb ON)
+else()
+  set(_pdb OFF)
+endif()
+option(SONALITH_DLL_PDB "Build Sonalith.dll with clang and lld, with Sonalith.pdb" ${_pdb})
 set(CMAKE_C_COMPILER ${SONALITH_MINGW_CC})
 set(CMAKE_CXX_COMPILER ${SONALITH_MINGW_CXX})
 set(CMAKE_RC_COMPILER ${_mingw}-windres)

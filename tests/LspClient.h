@@ -65,7 +65,8 @@ class Client {
                 waitpid(pid_, nullptr, 0);
             }
         }
-        close(fromServer_);
+        if (fromServer_ >= 0)
+            close(fromServer_);
         close(errors_);
     }
     Client(const Client&) = delete;
@@ -152,9 +153,17 @@ class Client {
     // The versions of every publication diagnostics() has passed.
     const std::vector<int>& published() const { return published_; }
 
-    // The server's exit status, after its input is closed; -1 if it does not end.
-    int exitStatus() {
-        closeInput();
+    // The client stops reading: the server's writes fail from now on.
+    void closeOutput() {
+        close(fromServer_);
+        fromServer_ = -1;
+    }
+
+    // The server's exit status, after its input is closed (unless asked not
+    // to); -1 if it does not end.
+    int exitStatus(bool closingInput = true) {
+        if (closingInput)
+            closeInput();
         int status = 0;
         for (int i = 0; i < 6000; ++i) {
             if (waitpid(pid_, &status, WNOHANG) == pid_) {

@@ -141,3 +141,52 @@ TEST(LintFixes, SpansAndRelatedPlaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file being typed: the finding stands at the mistake, names what it leaves
+// open, and its fix makes the file open as meant.
+TEST(LintFixes, AHalfTypedFileAtItsCause) {
+    struct Row {
+        const char* name;
+        std::string typed;  // inside the block, before its close tag
+        std::string at;     // the finding's first bytes
+        std::string fixed;  // a part of the fixed text; empty where no fix
+    };
+    const std::vector<Row> rows = {
+        {"a start tag without its end", "<bass value=\"1\"\n", "<bass", "<bass value=\"1\"/>"},
+        {"a tag name half typed", "<tun\n", "<tun", "<tun/>"},
+        {"a quote left open to the end", "<bass preset=\"\n", "preset", ""},
+        {"a closing quote left out above another element",
+         "<bass value=\"off/>\n<treble value=\"80\"/>\n", "value=\"off", "<bass value=\"off\"/>"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string text = head("<lift gain=\"3\"/>") + "<tuning-cp><a value=\"1\"/>\n" +
+                                 row.typed + "</tuning-cp>" + kTail;
+        const std::vector<LintFinding> findings = lintBytes(text);
+        ASSERT_FALSE(findings.empty());
+        // One mistake, one finding (beside those of the clean file, none).
+        ASSERT_EQ(findings.size(), 1u) << findings[1].message;
+        const LintFinding& finding = findings[0];
+        EXPECT_EQ(text.substr(*finding.offset, row.at.size()), row.at) << finding.message;
+        if (std::string(codeInfo(finding.code).name) == "parse-error") {
+            ASSERT_FALSE(finding.related.empty());
+            EXPECT_EQ(finding.related.back().message, "the element it leaves open");
+            EXPECT_EQ(text.substr(finding.related.back().offset, 10), "<tuning-cp");
+        }
+        if (row.fixed.empty()) {
+            EXPECT_TRUE(finding.fixes.empty());
+            continue;
+        }
+        ASSERT_EQ(finding.fixes.size(), 1u);
+        const std::string fixed = applied(text, finding.fixes[0]);
+        EXPECT_NE(fixed.find(row.fixed), std::string::npos) << fixed;
+        for (const LintFinding& after : lintBytes(fixed)) {
+            const std::string code = codeInfo(after.code).name;
+            EXPECT_TRUE(code == "unknown-block" || code == "entry-without-value") << after.message;
+        }
+    }
+}
+
+}  // namespace

@@ -13,10 +13,10 @@
 namespace {
 
 using Sonalith::Lsp::Documents;
-using Sonalith::Lsp::Encoding;
 using Sonalith::Lsp::Frames;
 using Sonalith::Lsp::Position;
 using Sonalith::Lsp::TextChange;
+using Sonalith::Tool::Encoding;
 using TextPositions = Sonalith::Tool::LineIndex;
 
 TEST(LspPositions, OffsetsAndPositionsBothWays) {
@@ -101,25 +101,53 @@ TEST(LspFraming, HeadersItCannotGoOnFrom) {
 }
 
 TEST(LspDocuments, ChangesByRangeInEitherEncoding) {
+    const Sonalith::Lsp::Encoding kUtf16{Encoding::kUtf16, true};
+    const Sonalith::Lsp::Encoding kUtf8{Encoding::kUtf8, true};
     Documents documents;
     documents.open("u", "é🎧\nab", 1);
     // After the headphone: 3 UTF-16 units, 6 bytes.
-    ASSERT_TRUE(
-        documents.change("u", {{{{Position{0, 3}, Position{1, 1}}}, "-"}}, 2, Encoding::kUtf16));
+    ASSERT_TRUE(documents.change("u", {{{{Position{0, 3}, Position{1, 1}}}, "-"}}, 2, kUtf16));
     EXPECT_EQ(*documents.find("u")->text, "é🎧-b");
     EXPECT_EQ(documents.find("u")->version, 2);
-    ASSERT_TRUE(
-        documents.change("u", {{{{Position{0, 2}, Position{0, 6}}}, ""}}, 3, Encoding::kUtf8));
+    ASSERT_TRUE(documents.change("u", {{{{Position{0, 2}, Position{0, 6}}}, ""}}, 3, kUtf8));
     EXPECT_EQ(*documents.find("u")->text, "é-b");
     // Several changes apply in order, each to the text the one before left;
     // one without a range is the whole text.
-    ASSERT_TRUE(documents.change("u",
-                                 {{std::nullopt, "xyz"}, {{{Position{0, 1}, Position{0, 2}}}, "Y"}},
-                                 4, Encoding::kUtf16));
+    ASSERT_TRUE(documents.change(
+        "u", {{std::nullopt, "xyz"}, {{{Position{0, 1}, Position{0, 2}}}, "Y"}}, 4, kUtf16));
     EXPECT_EQ(*documents.find("u")->text, "xYz");
-    EXPECT_FALSE(documents.change("other", {{std::nullopt, ""}}, 1, Encoding::kUtf16));
+    EXPECT_FALSE(documents.change("other", {{std::nullopt, ""}}, 1, kUtf16));
     documents.close("u");
     EXPECT_EQ(documents.find("u"), nullptr);
+}
+
+// A CR alone ends a line as the protocol counts, and not as an editor that
+// keeps the bytes between LFs as a line counts: each client's changes land
+// where it meant them.
+TEST(LspDocuments, ALoneCrByEachClientsRule) {
+    const std::string text = "<a>\r\r\n<b/>\r\r\n</a>";
+    const TextPositions protocol(text);
+    const TextPositions byLf(text, false);
+    EXPECT_EQ(protocol.lineCount(), 5u);
+    EXPECT_EQ(byLf.lineCount(), 3u);
+    const std::size_t b = text.find("<b/>");
+    EXPECT_EQ(protocol.positionOf(b, Encoding::kUtf16), (Position{2, 0}));
+    EXPECT_EQ(byLf.positionOf(b, Encoding::kUtf16), (Position{1, 0}));
+    // The lone CR is the line's last character by the second rule.
+    EXPECT_EQ(byLf.positionOf(3, Encoding::kUtf16), (Position{0, 3}));
+    EXPECT_EQ(byLf.offsetOf({0, 99}, Encoding::kUtf16), 4u);
+    EXPECT_EQ(protocol.offsetOf({0, 99}, Encoding::kUtf16), 3u);
+    EXPECT_TRUE(Sonalith::Tool::hasLoneCr(text));
+    EXPECT_FALSE(Sonalith::Tool::hasLoneCr("a\r\nb\n"));
+    for (const bool loneCrEndsLine : {true, false}) {
+        SCOPED_TRACE(loneCrEndsLine ? "the protocol's rule" : "lines between LFs");
+        Documents documents;
+        documents.open("u", text, 1);
+        const std::size_t line = loneCrEndsLine ? 2 : 1;
+        ASSERT_TRUE(documents.change("u", {{{{Position{line, 1}, Position{line, 2}}}, "c"}}, 2,
+                                     {Encoding::kUtf16, loneCrEndsLine}));
+        EXPECT_EQ(*documents.find("u")->text, "<a>\r\r\n<c/>\r\r\n</a>");
+    }
 }
 
 }  // namespace

@@ -285,6 +285,18 @@ TEST(LspProtocol, BrokenStreamsEndCleanly) {
     client.initialize();
     client.request("shutdown", nullptr);
     EXPECT_EQ(client.exitStatus(), 0) << "the end of the input after shutdown";
+    // A client that goes away without closing our input: the server's next
+    // answer fails to reach it, and it ends by itself, not by a signal.
+    Client gone;
+    gone.initialize();
+    gone.closeOutput();
+    open(gone, kDraft);
+    gone.notify("textDocument/didChange",
+                {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+                 {"contentChanges", Json::array({{{"text", kDraft + " "}}})}});
+    gone.sendRaw(framed(R"({"jsonrpc":"2.0","id":5,"method":"textDocument/documentSymbol",)"
+                        R"("params":{"textDocument":{"uri":"file:///work/draft.xml"}}})"));
+    EXPECT_EQ(gone.exitStatus(false), 1) << "not the status of a signal (128 + 13 for SIGPIPE)";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ set(example ${SOURCE}/examples/tuning.xml)
 set(host ${SOURCE}/examples/host.c)
 
 include(${CMAKE_CURRENT_LIST_DIR}/run_command.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/installed_host.cmake)
 
 # The consumer's output names the example's header values and renders its texts
 # (a Windows consumer writes CR LF for each line break of its own).
@@ -63,6 +64,9 @@ elseif(STEP STREQUAL "find_package")
   run(${EMULATOR} ${build}/consumer${suffix} ${example})
   expect_host_output()
   run(${EMULATOR} ${build}/version_check${suffix})
+  # The host's own install, with the library it found, runs from its prefix.
+  installed_host(${build} ${WORK}/app consumer ${example})
+  expect_host_output()
 
 elseif(STEP STREQUAL "pkg_config")
   # By the name the README's command calls it.

@@ -1,9 +1,10 @@
 // Replays every kept fuzz input (tests/regressions) and every seed of the fuzz
 // corpus through the harnesses' checks, in the ordinary build: an input that
-// once broke the library stays a test after the fault is fixed. Two programs
+// once broke the library stays a test after the fault is fixed. Three programs
 // replay them: regression_tests through the reader's and the exports' checks
 // (ReplayLibrary.cpp), workbench_regression_tests through the workbench's
-// (ReplayWorkbench.cpp), which runs the tool over the shared library.
+// (ReplayWorkbench.cpp), which runs the tool over the shared library, and
+// lsp_regression_tests through the language server's (ReplayLsp.cpp).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -35,8 +36,9 @@ void replayDirectory(const std::filesystem::path& directory, std::size_t atLeast
     EXPECT_GE(replayed, atLeast) << directory;
 }
 
+// An empty folder is a folder lost, or a path gone wrong: it fails.
 TEST(Regressions, KeptFuzzInputs) {
-    replayDirectory(SONALITH_REGRESSIONS, 0);
+    replayDirectory(SONALITH_REGRESSIONS, 1);
 }
 
 TEST(Regressions, SeedCorpus) {

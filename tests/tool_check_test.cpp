@@ -141,8 +141,8 @@ TEST(ToolCheck, NamesLineAndColumnWhereReadingStopped) {
          "<a> from line 2 is still open here: close it first, or end its start tag with \"/>\""},
         {"unterminated value", "<device_data>\n<a value='1/>\n", "3:1",
          "Parse past end of buffer: []",
-         "the file ends inside <a> at 2:1, in <device_data> opened on line 1 (cut short, or a "
-         "quote left open?)"},
+         "the value of \"value\" in <a> at 2:4 has no closing quote: it runs to the end of the "
+         "file, and <device_data> opened on line 1 stays open"},
         {"CR LF lines, control bytes shown", "<device_data>\r\n\r\n  <a b='1'/ >\r\n</device_data>",
          "3:12", "Skipping wrong character: [ >\\r\\n</device_data>]", kSlash},
         {"column in bytes", "<device_data \xC3\xA9='1'><1/></device_data>", "1:22",

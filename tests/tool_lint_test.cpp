@@ -152,6 +152,15 @@ std::vector<LintCase> lintCases() {
          cleanWith(4,
                    "<setting><volume value=\"20\"/>\n⟦early-end⟧<!-- <mute value=\"on\"/> "
                    "<boost value=\"12\"/> -->\n</setting>")},
+        {"an unquoted value is one mistake, not also a missing value",
+         cleanWith({{4, "<setting><mute ⟦unquoted-attribute⟧value=1/></setting>"},
+                    {6,
+                     "<profile type=\"music\"><tuning-cp><eq value=\"1\"/><bass "
+                     "preset=\"low\"/><pregain ⟦unquoted-attribute⟧value=-2.5/></tuning-cp>"
+                     "<tuning-vlldp><v value=\"2\"/></tuning-vlldp></profile>"}})},
+        {"a CR alone, outside values only",
+         cleanWith(
+             4, "<setting>⟦lone-cr⟧\r\r<volume ⟦line-break-in-value⟧value=\"2\r0\"/></setting>")},
         {"a declaration with an internal subset ends early",
          "⟦declaration-subset⟧<!DOCTYPE device_data [ <!ENTITY a \"b\"> ]>\n" + cleanWith()},
         {"CDATA",
@@ -792,6 +801,11 @@ TEST(ToolLint, MessagesSayWhatTheHostGets) {
          "the rest is passed over, and the entities it declares are never expanded: a host gets "
          "their references as written",
          LintCode::kDeclarationSubset},
+        {"two lone CRs", "<device_data>\r\r\n<xml_version value=\"1\"/>\r\r\n</device_data>\r\n",
+         "a CR that no LF follows ends this line for some editors and not for others, which then "
+         "place lines differently (2 in this file, the first here); make it CR LF, as the file's "
+         "other lines end",
+         LintCode::kLoneCr},
         {"CDATA in content before the close tag",
          "<device_data><setting><![CDATA[x]]></setting></device_data>",
          "problem parsing; the CDATA section at 1:23 is followed by </setting>: inside an element "

@@ -4,28 +4,18 @@
 -- and waits for its diagnostic to go. Writes what it saw, one item per line,
 -- to $SONALITH_NVIM_OUT. Lines and columns are written from 1, the column in
 -- bytes, as lint writes them.
-local out = {}
+local nvim = dofile(os.getenv('SONALITH_NVIM_START'))
 -- The buffer's path as FILE, so that the output does not depend on where it ran.
 local path = vim.api.nvim_buf_get_name(0)
 local function say(line)
   local at = line:find(path, 1, true)
   if at then line = line:sub(1, at - 1) .. 'FILE' .. line:sub(at + #path) end
-  table.insert(out, line)
+  nvim.say(line)
 end
-local function finish(status)
-  vim.fn.writefile(out, os.getenv('SONALITH_NVIM_OUT'))
-  vim.cmd(status == 0 and 'qall!' or 'cquit!')
-end
+local finish = nvim.finish
+local put_cursor = nvim.put_cursor
 
--- The configuration the README gives, then the buffer read again so that its
--- FileType autocommand starts and attaches the server (found on PATH).
-dofile(os.getenv('SONALITH_NVIM_CONFIG'))
-vim.cmd('edit')
-local client_id
-vim.wait(10000, function()
-  for id in pairs(vim.lsp.buf_get_clients(0)) do client_id = id end
-  return client_id ~= nil
-end, 50)
+local client_id = nvim.start()
 if not client_id then
   say('error: the server did not start')
   return finish(1)
@@ -44,18 +34,6 @@ end
 for _, d in ipairs(diagnostics()) do
   say(string.format('diagnostic %d:%d-%d:%d %s %s', d.lnum + 1, d.col + 1, d.end_lnum + 1,
     d.end_col + 1, d.code, d.message))
-end
-
--- The cursor on the first byte of text found in the buffer, as a user puts it.
-local function put_cursor(text, shift)
-  for lnum, line in ipairs(vim.api.nvim_buf_get_lines(0, 0, -1, false)) do
-    local col = line:find(text, 1, true)
-    if col then
-      vim.api.nvim_win_set_cursor(0, { lnum, col - 1 + (shift or 0) })
-      return
-    end
-  end
-  error('not in the buffer: ' .. text)
 end
 
 local function request(method, text, shift)
@@ -105,6 +83,15 @@ for _, d in ipairs(diagnostics()) do
   say(string.format('diagnostic %d:%d %s', d.lnum + 1, d.col + 1, d.code))
 end
 
-vim.lsp.stop_client(client_id)
-vim.wait(5000, function() return vim.lsp.get_client_by_id(client_id) == nil end, 50)
+nvim.stop(client_id)
+
+-- The server has gone: the next XML buffer starts another.
+vim.fn.writefile(vim.fn.readfile(path), 'again.xml')
+vim.cmd('edit again.xml')
+local again = nvim.attached()
+local shown = again and vim.wait(20000, function() return #vim.diagnostic.get(0) > 0 end, 50)
+say('after the server had gone, the next buffer: ' ..
+  (again and again ~= client_id and 'a new server' or 'no server') .. ', ' ..
+  (shown and #vim.diagnostic.get(0) .. ' diagnostics' or 'no diagnostics'))
+if again then nvim.stop(again) end
 finish(0)

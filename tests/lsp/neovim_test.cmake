@@ -2,11 +2,19 @@
 # SCRIPT, EXPECTED, WORK, and CONFIG, the Neovim configuration that README
 # shows whole. Each diagnostic must stand where `sonalith lint`
 # puts its finding, with its code and message; the whole of what Neovim saw
-# must be EXPECTED.
+# must be EXPECTED. With CRCRLF set, the fixture's lines end CR CR LF instead,
+# where Neovim and lint count lines apart by design: only EXPECTED is held.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 get_filename_component(name ${FIXTURE} NAME)
-configure_file(${FIXTURE} ${WORK}/${name} COPYONLY)
+if(CRCRLF)
+  set(name crcrlf.xml)
+  file(READ ${FIXTURE} text)
+  string(REPLACE "\n" "\r\r\n" text "${text}")
+  file(WRITE ${WORK}/${name} "${text}")
+else()
+  configure_file(${FIXTURE} ${WORK}/${name} COPYONLY)
+endif()
 
 execute_process(COMMAND ${TOOL} lint ${name} WORKING_DIRECTORY ${WORK}
                 OUTPUT_VARIABLE lint RESULT_VARIABLE lint_status)
@@ -19,6 +27,8 @@ endif()
 get_filename_component(bin ${TOOL} DIRECTORY)
 set(ENV{PATH} "${bin}:$ENV{PATH}")
 set(ENV{SONALITH_NVIM_CONFIG} ${CONFIG})
+get_filename_component(here ${CMAKE_CURRENT_LIST_FILE} DIRECTORY)
+set(ENV{SONALITH_NVIM_START} ${here}/neovim_start.lua)
 set(ENV{SONALITH_NVIM_OUT} ${WORK}/neovim.out)
 execute_process(COMMAND ${NVIM} --headless --clean -n ${name} -c "luafile ${SCRIPT}"
                 WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status TIMEOUT 120
@@ -33,11 +43,14 @@ endif()
 
 # lint: NAME:LINE:COLUMN: SEVERITY: MESSAGE [CODE]; a ';' would split the
 # list, so both sides compare with ',' for it.
+if(CRCRLF)
+  set(lint "")
+endif()
 string(REPLACE ";" "," lint "${lint}")
 string(REPLACE ";" "," seen_plain "${seen}")
 string(REGEX MATCHALL "[^\n]+" findings "${lint}")
 list(LENGTH findings count)
-if(count EQUAL 0)
+if(count EQUAL 0 AND NOT CRCRLF)
   message(FATAL_ERROR "lint found nothing in ${name}: the fixture must hold a fault")
 endif()
 foreach(finding IN LISTS findings)

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <utility>
 
+#include "host/TuningOptions.h"
+
 namespace Sonalith::Tool {
 
 namespace {
@@ -20,17 +22,6 @@ std::string jsonCommands() {
         text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + std::string(names[i]);
     return text;
 }
-
-struct TuningOption {
-    const char* name;
-    std::string TuningQuery::*field;
-};
-constexpr std::array<TuningOption, 5> kTuningOptions{
-    {{"--endpoint-type", &TuningQuery::endpointType},
-     {"--operating-mode", &TuningQuery::operatingMode},
-     {"--brand", &TuningQuery::brand},
-     {"--model", &TuningQuery::model},
-     {"--profile", &TuningQuery::profileType}}};
 
 // Options that only switch something on, each for one command.
 struct Switch {

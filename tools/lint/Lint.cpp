@@ -5,6 +5,7 @@
 #include "lint/LintChecks.h"
 #include "source/Reading.h"
 #include "source/ShownText.h"
+#include "source/TagName.h"
 
 namespace Sonalith::Tool {
 
@@ -39,11 +40,32 @@ std::optional<std::vector<LintFinding>> lintReading(const Reading& reading, cons
         if (!reading.failure->hint.empty())
             message += "; " + reading.failure->hint;
         std::vector<LintFinding> refused(1);
-        refused[0].offset = reading.failure->at;
+        // At the mistake where it is known, else where the reader stopped.
+        const std::optional<std::size_t> at =
+            reading.failure->cause ? reading.failure->cause : reading.failure->at;
+        refused[0].offset = at;
         refused[0].code = LintCode::kParseError;
         refused[0].message = std::move(message);
-        if (reading.failure->at)
-            refused[0].length = reading.constructEnd(*reading.failure->at) - *reading.failure->at;
+        if (at)
+            refused[0].length = reading.constructEnd(*at) - *at;
+        if (reading.failure->cause && reading.failure->at)
+            refused[0].related.push_back({*reading.failure->at, 1, "where the reader stopped"});
+        const std::optional<Vesk::ReadFailure> kind = reading.failure->kind;
+        if (reading.failure->cause && kind == Vesk::ReadFailure::kBadEmptyTagEnd) {
+            // `<tun` before a close tag: ended where its text ends.
+            std::size_t end = *reading.failure->at - 2;
+            while (end > *reading.failure->cause &&
+                   Vesk::Bytes::kSpace.contains(reading.bytes[end - 1]))
+                --end;
+            refused[0].fixes.push_back(
+                {"End " + angled(tagNameAt(reading.bytes, *reading.failure->cause)) +
+                     " with \"/>\"",
+                 {{end, 0, "/>"}}});
+        }
+        if (!reading.open.empty() && reading.failure->cause)
+            refused[0].related.push_back({reading.open.back().lt,
+                                          1 + reading.open.back().name.size(),
+                                          "the element it leaves open"});
         return refused;
     }
     if (stop())

@@ -60,5 +60,6 @@ void checkXmlRawAmpersand(const LintFacts& facts, FindingSink& sink);
 void checkXmlRawLessThan(const LintFacts& facts, FindingSink& sink);
 void checkXmlControlByte(const LintFacts& facts, FindingSink& sink);
 void checkXmlNotUtf8(const LintFacts& facts, FindingSink& sink);
+void checkLoneCr(const LintFacts& facts, FindingSink& sink);
 
 }  // namespace Sonalith::Tool

@@ -111,6 +111,8 @@ constexpr std::array<LintCodeInfo, kLintCodeCount> kTable{{
     {LintCode::kXmlNotUtf8, "xml-not-utf8", Severity::kNote,
      "bytes that are not UTF-8 outside what a host gets: XML tools reject the file",
      checkXmlNotUtf8, true},
+    {LintCode::kLoneCr, "lone-cr", Severity::kNote,
+     "a CR that no LF follows (CR CR LF): editors count the file's lines differently", checkLoneCr},
 }};
 
 constexpr bool inCodeOrder() {

@@ -60,6 +60,7 @@ enum class LintCode {
     kXmlRawLessThan,
     kXmlControlByte,
     kXmlNotUtf8,
+    kLoneCr,
 };
 
 struct LintFacts;
@@ -81,7 +82,7 @@ struct LintCodeInfo {
     bool optIn = false;
 };
 
-constexpr std::size_t kLintCodeCount = static_cast<std::size_t>(LintCode::kXmlNotUtf8) + 1;
+constexpr std::size_t kLintCodeCount = static_cast<std::size_t>(LintCode::kLoneCr) + 1;
 
 // Every code, in the order of LintCode. Adding a code: a value of LintCode,
 // its row in LintCodes.cpp, its check (LintChecks.h) and its line in the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ByteSet.h"
 #include "CountingDefinition.h"
 #include "HeaderQueries.h"
 #include "ProfileElements.h"
@@ -130,6 +131,33 @@ LintFacts::LintFacts(const Reading& r)
     }
     if (isTuningRoot(root))
         host.emplace(root);
+}
+
+bool LintFacts::dropped(const XmlElement& element,
+                        std::initializer_list<std::string_view> names) const {
+    for (const DroppedName& d : reading.dropped) {
+        if (d.element != &element)
+            continue;
+        const std::string_view name = bytes.substr(d.name, d.nameEnd - d.name);
+        for (const std::string_view wanted : names) {
+            if (name == wanted)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::size_t> LintFacts::missingQuote(std::string_view value) {
+    const std::size_t lineBreak = value.find_first_of("\r\n");
+    if (lineBreak == std::string_view::npos || value.find('<', lineBreak) == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t gt = value.find('>');
+    std::size_t at = gt < lineBreak ? gt : lineBreak;
+    if (gt < lineBreak && gt > 0 && value[gt - 1] == '/')
+        --at;
+    while (at > 0 && Vesk::Bytes::kSpace.contains(value[at - 1]))
+        --at;
+    return at;
 }
 
 LintRelated LintFacts::related(std::size_t at, std::string message) const {

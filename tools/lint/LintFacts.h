@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <optional>
 #include <set>
 #include <string>
@@ -102,6 +103,18 @@ struct LintFacts {
     }
     // "LINE:COLUMN" of the element's '<'.
     std::string place(const Vesk::XmlElement& element) const { return lines.text(offset(element)); }
+
+    // True when element has a name written without a quoted value (which
+    // unquoted-attribute reports) that is one of names: a finding that the
+    // element lacks that attribute would say the same mistake again.
+    bool dropped(const Vesk::XmlElement& element,
+                 std::initializer_list<std::string_view> names) const;
+
+    // Where a quoted value runs on over a line break into the next element,
+    // its closing quote left out (`value="off/>` above `<x value="80"/>`):
+    // the offset in the value where the quote was meant, before the tag's end
+    // or the line break; none for any other value.
+    static std::optional<std::size_t> missingQuote(std::string_view value);
 
     // Another place a finding concerns: the construct at offset.
     LintRelated related(std::size_t at, std::string message) const;

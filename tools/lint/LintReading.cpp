@@ -94,6 +94,29 @@ void checkUnquotedAttribute(const LintFacts& facts, FindingSink& sink) {
         const DroppedName& d = dropped[i];
         if (const XmlAttribute* ended = endedByQuote(facts, d)) {
             const char quote = facts.bytes[d.name - 1];
+            const AttributePlace& endedAt = *facts.reading.place(*ended);
+            if (const std::optional<std::size_t> meantEnd =
+                    LintFacts::missingQuote(ended->value())) {
+                // The value's own closing quote is missing: the next quote
+                // ended it, over the line break and into the next element.
+                const std::string_view kept = ended->value().substr(0, *meantEnd);
+                LintFinding& finding = sink.add(
+                    endedAt.name,
+                    "the value of " + quoted(ended->name()) + " in " + angled(d.element->name()) +
+                        " has no closing quote: it runs on to " + facts.lines.text(d.name - 1) +
+                        ", over what follows, and the host gets that; write " +
+                        shown(ended->name()) + "=" + quote + shown(kept) + quote);
+                finding.length = d.name - endedAt.name;
+                finding.related.push_back(
+                    facts.related(d.name - 1, "the quote that ends the value instead"));
+                finding.fixes.push_back(
+                    {"Close the value after " + quoted(kept),
+                     {{endedAt.valueBegin + *meantEnd, 0, std::string(1, quote)}}});
+                // The names read after that quote are part of the same mistake.
+                while (i + 1 < dropped.size() && dropped[i + 1].element == d.element)
+                    ++i;
+                continue;
+            }
             // The names read one after another from there, up to the last that
             // holds the quote: the value's own closing quote.
             const auto holdsQuote = [&](std::size_t k) {
@@ -342,6 +365,62 @@ void checkDuplicateAttribute(const LintFacts& facts, FindingSink& sink) {
             }
         }
     }
+}
+
+namespace {
+
+// Whether at lies in the quoted value of an attribute: a line break there is
+// the host's, not the file's.
+bool inAttributeValue(const LintFacts& facts, std::size_t at) {
+    const auto& attributes = facts.reading.attributes;
+    const auto after = std::upper_bound(
+        attributes.begin(), attributes.end(), at,
+        [](std::size_t offset, const AttributePlace& place) { return offset < place.name; });
+    return after != attributes.begin() && at >= (after - 1)->valueBegin &&
+           at < (after - 1)->valueEnd;
+}
+
+}  // namespace
+
+// A CR that no LF follows ends a line for some editors and not for others
+// (the protocol counts it; an editor that keeps the bytes between LFs does
+// not), so that they place the same line number differently, in a file whose
+// other lines end in LF or CR LF. One finding, at
+// the first, with one fix for all: each becomes the line end the file's other
+// lines use.
+void checkLoneCr(const LintFacts& facts, FindingSink& sink) {
+    const std::string_view bytes = facts.bytes;
+    std::vector<std::size_t> lone;
+    for (std::size_t at = bytes.find('\r'); at != std::string_view::npos;
+         at = bytes.find('\r', at + 1)) {
+        if ((at + 1 == bytes.size() || bytes[at + 1] != '\n') && !inAttributeValue(facts, at))
+            lone.push_back(at);
+    }
+    if (lone.empty())
+        return;
+    std::size_t crlf = 0, lf = 0;
+    for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
+         at = bytes.find('\n', at + 1))
+        ++(at > 0 && bytes[at - 1] == '\r' ? crlf : lf);
+    // A file whose lines all end in CR is read alike by every editor.
+    if (lone.empty() || crlf + lf == 0)
+        return;
+    const std::string end = lf > crlf ? "\n" : "\r\n";
+    const std::string others = lf > crlf ? "LF" : "CR LF";
+    std::string message =
+        "a CR that no LF follows ends this line for some editors and not for "
+        "others, which then place lines differently";
+    if (lone.size() > 1)
+        message += " (" + std::to_string(lone.size()) + " in this file, the first here)";
+    message += "; make it " + others + ", as the file's other lines end";
+    LintFinding& finding = sink.add(lone.front(), std::move(message));
+    finding.length = 1;
+    LintFix fix{
+        "End " + std::string(lone.size() > 1 ? "these lines" : "this line") + " with " + others,
+        {}};
+    for (const std::size_t at : lone)
+        fix.edits.push_back({at, 1, end});
+    finding.fixes.push_back(std::move(fix));
 }
 
 }  // namespace Sonalith::Tool

@@ -262,6 +262,8 @@ void checkEntryWithoutValue(const LintFacts& facts, FindingSink& sink) {
         const ValueSource source = valueSourceOf(*entry.element);
         if (source.kind != ValueKind::kEmpty)
             continue;
+        if (!source.attribute && facts.dropped(*entry.element, {"value", "preset"}))
+            continue;  // `<pregain value=-2.5/>`: one mistake, said by unquoted-attribute
         if (!source.attribute) {
             sink.add(facts.offset(*entry.element),
                      entry.what() + " has no attribute: the host gets " + quoted(entry.empty()));
@@ -363,7 +365,7 @@ void checkSettingWithoutValue(const LintFacts& facts, FindingSink& sink) {
     if (!setting)
         return;
     for (const XmlElement& child : setting->children()) {
-        if (settingValueOf(child))
+        if (settingValueOf(child) || facts.dropped(child, {"value"}))
             continue;
         std::string message = "setting " + angled(child.name()) + " has no value: the host gets " +
                               quoted(std::string(child.name()) + "=");
@@ -382,7 +384,8 @@ void checkConstantWithoutValue(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
     for (const ConstantDefinition& definition : facts.host->constants) {
-        if (!definition.attribute)
+        if (!definition.attribute &&
+            !facts.dropped(*definition.element, {"target", "gain", "fs_48000"}))
             sink.add(facts.offset(*definition.element),
                      "constant " + angled(definition.element->name()) +
                          " has none of target, gain, fs_48000: it is skipped");
@@ -435,8 +438,9 @@ void checkLineBreakInValue(const LintFacts& facts, FindingSink& sink) {
     std::set<const XmlAttribute*> reported;
     for (const HostValue& value : facts.host->values) {
         const XmlAttribute& attribute = *value.attribute;
+        // A value that runs into the next element is unquoted-attribute's.
         if (!value.criterion && hasLineBreak(attribute.value()) &&
-            reported.insert(&attribute).second)
+            !LintFacts::missingQuote(attribute.value()) && reported.insert(&attribute).second)
             sink.add(facts.offset(attribute),
                      "the value of " + quoted(attribute.name()) +
                          " holds a line break: " + value.what +

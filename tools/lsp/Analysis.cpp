@@ -14,7 +14,10 @@ Analysis::Analysis(std::string uri, Text text, Encoding encoding, Tool::Reading 
     : uri_(std::move(uri)),
       text_(std::move(text)),
       encoding_(encoding),
-      reading_(std::move(reading)) {}
+      reading_(std::move(reading)) {
+    if (!encoding_.loneCrEndsLine && Tool::hasLoneCr(*text_))
+        clientLines_.emplace(*text_, false);
+}
 
 std::shared_ptr<const Analysis> Analysis::make(std::string uri, Text text, Encoding encoding,
                                                const std::function<bool()>& stop) {
@@ -26,13 +29,13 @@ std::shared_ptr<const Analysis> Analysis::make(std::string uri, Text text, Encod
 }
 
 std::size_t Analysis::offsetOf(const Json& position) const {
-    return reading_.lines.offsetOf(
+    return lines().offsetOf(
         {position.at("line").get<std::size_t>(), position.at("character").get<std::size_t>()},
-        encoding_);
+        encoding_.units);
 }
 
 Json Analysis::position(std::size_t offset) const {
-    const Position p = reading_.lines.positionOf(offset, encoding_);
+    const Position p = lines().positionOf(offset, encoding_.units);
     return {{"line", p.line}, {"character", p.character}};
 }
 

@@ -45,6 +45,7 @@ class Analysis {
     Json location(std::size_t begin, std::size_t end) const;
     // "LINE:COLUMN" as lint prints it: from 1, the column in bytes.
     std::string place(std::size_t offset) const { return reading_.lines.text(offset); }
+    std::size_t lineCount() const { return lines().lineCount(); }
 
     // Null when the file does not open; the rest need a root.
     const Vesk::XmlElement* root() const { return reading_.root.get(); }
@@ -67,6 +68,11 @@ class Analysis {
     Text text_;
     Encoding encoding_;
     Tool::Reading reading_;
+    // The lines as the client counts them, where that is not the reading's
+    // rule: only for a text with a CR alone, and a client that does not take
+    // it for a line's end.
+    std::optional<Tool::LineIndex> clientLines_;
+    const Tool::LineIndex& lines() const { return clientLines_ ? *clientLines_ : reading_.lines; }
     mutable std::mutex mutex_;  // for what is worked out on first use
     mutable std::unique_ptr<Tool::TuningCalls> calls_;
     mutable std::optional<std::vector<Tool::ProfileChoice>> choices_;

@@ -19,9 +19,9 @@ bool Documents::change(const std::string& uri, const std::vector<TextChange>& ch
             text = change.text;
             continue;
         }
-        const Tool::LineIndex positions(text);
-        std::size_t begin = positions.offsetOf(change.range->first, encoding);
-        std::size_t end = positions.offsetOf(change.range->second, encoding);
+        const Tool::LineIndex positions(text, encoding.loneCrEndsLine);
+        std::size_t begin = positions.offsetOf(change.range->first, encoding.units);
+        std::size_t end = positions.offsetOf(change.range->second, encoding.units);
         if (end < begin)
             std::swap(begin, end);
         text.replace(begin, end - begin, change.text);

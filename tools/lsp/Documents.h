@@ -14,9 +14,13 @@
 
 namespace Sonalith::Lsp {
 
-// Positions as the protocol counts them, in the units the client and server
-// agreed on.
-using Encoding = Tool::Encoding;
+// How the client counts positions: in the units the client and server agreed
+// on, and with a CR alone ending a line (as the protocol says) or not (as
+// some editors count it, which keep the bytes between LFs as one line).
+struct Encoding {
+    Tool::Encoding units = Tool::Encoding::kUtf16;
+    bool loneCrEndsLine = true;
+};
 using Position = Tool::EditorPosition;
 
 using Text = std::shared_ptr<const std::string>;

@@ -1,8 +1,11 @@
+#include "HeaderQueries.h"
 #include "Renderers.h"
+#include "RootSections.h"
+#include "Selection.h"
 #include "ValueSource.h"
+#include "host/TuningOptions.h"
 #include "lsp/Features.h"
 #include "lsp/Roles.h"
-#include "output/TuningOptions.h"
 #include "source/ShownText.h"
 
 namespace Sonalith::Lsp {
@@ -135,6 +138,105 @@ std::string constantText(const Analysis& analysis, const XmlElement& constant) {
     return std::string();
 }
 
+std::string where(const Analysis& analysis, const XmlElement& element) {
+    const ElementPlace* place = analysis.reading().place(element);
+    return place ? analysis.place(place->lt) : std::string("?");
+}
+
+std::string attributeText(const XmlElement& element, const char* name) {
+    const XmlAttribute* attribute = element.findAttribute(name);
+    return attribute ? Tool::quoted(attribute->value()) : std::string("(none)");
+}
+
+std::string sectionText(const Analysis& analysis, const XmlElement& child) {
+    const XmlElement& root = *analysis.root();
+    const RootSectionInfo* section = rootSectionOf(child);
+    if (!section)
+        return "the library never reads " + Tool::angled(child.name()) + " in <device_data>";
+    const XmlElement* first = root.findChild(child.name());
+    if (section->firstOnly && first != &child)
+        return "a second " + Tool::angled(child.name()) +
+               " in <device_data>: the host never reads "
+               "it; the first, at " +
+               where(analysis, *first) + ", counts";
+    switch (section->section) {
+        case RootSection::kFormatVersion: {
+            const XmlAttribute* value = headerAttribute(root, HeaderValue::kFormatVersion);
+            return value ? "GetFormatVersion writes " + Tool::quoted(value->value())
+                         : "no value attribute: GetFormatVersion writes nothing";
+        }
+        case RootSection::kSetting:
+            return "ParseSettings gives a line for each of its children (" +
+                   std::to_string(child.childCount()) + ")";
+        case RootSection::kConstant:
+            return "the constant table is filled from its children (" +
+                   std::to_string(child.childCount()) +
+                   "); a later definition of a name replaces an earlier one";
+        case RootSection::kEndpoint:
+            break;
+    }
+    std::string text =
+        "an endpoint: ParseTuningData selects it by type " + attributeText(child, "type") +
+        ", operating_mode " + attributeText(child, "operating_mode") + ", brand " +
+        attributeText(child, "brand") + " and model " + attributeText(child, "model");
+    for (const std::string_view name : criterionAttributes(Criterion::kEndpoint)) {
+        if (!child.findAttribute(name)) {
+            text += "; it lacks " + std::string(name) + ", so no call selects it";
+            break;
+        }
+    }
+    if (&child == root.findChild("endpoint")) {
+        const XmlAttribute* brand = headerAttribute(root, HeaderValue::kBrand);
+        const XmlAttribute* model = headerAttribute(root, HeaderValue::kModel);
+        text += brand && model ? "; GetBrandAndModel writes its brand and model"
+                               : "; GetBrandAndModel writes nothing: it lacks brand or model";
+    }
+    return text;
+}
+
+// What the host makes of an element that is no entry, profile, setting or
+// constant: the root, a section, a block, or something it never reads.
+std::string otherText(const Analysis& analysis, const ElementPlace& place, const Role& role) {
+    const Tool::Reading& reading = analysis.reading();
+    if (reading.isRoot(place))
+        return Tool::isTuningRoot(*place.element)
+                   ? "the root <device_data>: every query reads the file from here"
+                   : "the root is " + Tool::angled(place.element->name()) +
+                         ", not <device_data>: ParseSettings and ParseTuningData give null";
+    if (!Tool::isTuningRoot(*analysis.root()))
+        return "the host reads nothing of a file whose root is not <device_data>";
+    // The outermost ancestor below the root, and the element just below that.
+    std::vector<const ElementPlace*> chain{&place};
+    while (!reading.isRoot(reading.parentOf(*chain.back())))
+        chain.push_back(&reading.parentOf(*chain.back()));
+    const XmlElement& top = *chain.back()->element;
+    if (chain.size() == 1)
+        return sectionText(analysis, top);
+    const std::string unread = sectionText(analysis, top);
+    const RootSectionInfo* section = rootSectionOf(top);
+    const bool read =
+        section && (!section->firstOnly || analysis.root()->findChild(top.name()) == &top);
+    if (!read)
+        return "inside " + Tool::angled(top.name()) + " at " + where(analysis, top) +
+               ", which the host never reads";
+    if (role.kind == Role::kBlock) {
+        if (role.profile->findChild(role.block->name()) != role.block)
+            return "a second " + Tool::angled(role.block->name()) +
+                   " in this profile: the host never reads it";
+        return "its entries (" + std::to_string(role.block->childCount()) +
+               ") give the lines after \"[" + std::string(role.block->name()) +
+               "] :\" in the profile's text";
+    }
+    const XmlElement& parent = *reading.parentOf(place).element;
+    if (role.profile && !role.block && chain.size() == 3)
+        return "the library never reads " + Tool::angled(place.element->name()) +
+               " in <profile>: only <tuning-cp> and <tuning-vlldp> reach the host";
+    if (role.endpoint && chain.size() == 2)
+        return "the library never reads " + Tool::angled(place.element->name()) + " in <endpoint>";
+    return "inside " + Tool::angled(parent.name()) + " at " + where(analysis, parent) +
+           ", whose children the host never reads";
+}
+
 }  // namespace
 
 Json hover(const Analysis& analysis, std::size_t offset) {
@@ -143,20 +245,29 @@ Json hover(const Analysis& analysis, std::size_t offset) {
     const ElementPlace* span = analysis.reading().elementAt(offset);
     if (!span)
         return nullptr;
+    // On its start tag or its close tag; the content between is its children's.
+    const bool onStart = offset < span->tagEnd;
+    if (!onStart && offset < span->closeLt)
+        return nullptr;
     const Role role = roleOf(analysis, *span);
     std::string text;
-    std::pair<std::size_t, std::size_t> range{span->lt, span->tagEnd};
+    std::pair<std::size_t, std::size_t> range =
+        onStart ? std::make_pair(span->lt, span->tagEnd) : std::make_pair(span->closeLt, span->end);
     const AttributePlace* attribute =
-        offset < span->tagEnd ? analysis.reading().attributeAt(*span, offset) : nullptr;
-    if (attribute && attribute->attribute == livePreset(role)) {
+        onStart ? analysis.reading().attributeAt(*span, offset) : nullptr;
+    const XmlAttribute* live = livePreset(role);
+    const bool readEntry = (role.kind == Role::kEntry || role.kind == Role::kItem) &&
+                           role.profile->findChild(role.block->name()) == role.block;
+    if (attribute && attribute->attribute == live) {
         text = presetText(analysis, *attribute->attribute);
         range = {attribute->valueBegin, attribute->valueEnd};
-    } else if (attribute && (role.kind == Role::kEntry || role.kind == Role::kItem) &&
-               valueKindOf(*attribute->attribute) != ValueKind::kEmpty) {
+    } else if (attribute && readEntry && valueKindOf(*attribute->attribute) != ValueKind::kEmpty) {
+        const bool items = role.kind == Role::kEntry && givesItems(*role.element);
         text = "the host never reads this " + std::string(attribute->attribute->name()) +
-               ": an entry's value is its first attribute";
+               (items ? ": an entry with children gives their items instead"
+                      : ": an entry's value is its first attribute");
         range = {attribute->name, attribute->valueEnd + 1};
-    } else if (role.kind == Role::kProfile && offset < span->tagEnd) {
+    } else if (role.kind == Role::kProfile) {
         text = profileText(analysis, *span->element);
     } else if (role.kind == Role::kEntry || role.kind == Role::kItem) {
         text = entryText(analysis, role);
@@ -164,6 +275,8 @@ Json hover(const Analysis& analysis, std::size_t offset) {
         text = settingText(analysis, *span->element);
     } else if (role.kind == Role::kConstant) {
         text = constantText(analysis, *span->element);
+    } else {
+        text = otherText(analysis, *span, role);
     }
     if (text.empty())
         return nullptr;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <stdexcept>
 
 #include "ByteSet.h"
@@ -165,10 +166,17 @@ Json inlayHints(const Analysis& analysis, std::size_t begin, std::size_t end) {
     Json hints = Json::array();
     if (!analysis.root())
         return hints;
-    for (const XmlAttribute* preset : livePresets(analysis)) {
-        const AttributePlace* a = analysis.reading().place(*preset);
-        if (a->valueEnd < begin || a->name > end)
+    // Only the elements that start in the range: an editor asks for the part
+    // it shows, on every change.
+    const std::vector<ElementPlace>& elements = analysis.reading().elements;
+    auto place = std::lower_bound(
+        elements.begin(), elements.end(), begin,
+        [](const ElementPlace& p, std::size_t offset) { return p.tagEnd <= offset; });
+    for (; place != elements.end() && place->lt <= end; ++place) {
+        const XmlAttribute* preset = livePreset(roleOf(analysis, *place));
+        if (!preset)
             continue;
+        const AttributePlace* a = analysis.reading().place(*preset);
         const std::string* value = findConstant(analysis.constants(), preset->value());
         hints.push_back(
             {{"position", analysis.position(std::min(a->valueEnd + 1, analysis.text().size()))},

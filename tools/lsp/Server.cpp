@@ -121,8 +121,9 @@ const DocumentMethod* documentMethod(const std::string& method) {
 }
 
 Json capabilities(Encoding encoding) {
-    Json capabilities{{"positionEncoding", encoding == Encoding::kUtf8 ? "utf-8" : "utf-16"},
-                      {"textDocumentSync", {{"openClose", true}, {"change", 2}}}};
+    Json capabilities{
+        {"positionEncoding", encoding.units == Tool::Encoding::kUtf8 ? "utf-8" : "utf-16"},
+        {"textDocumentSync", {{"openClose", true}, {"change", 2}}}};
     for (const DocumentMethod& row : kDocumentMethods)
         capabilities[row.capability] = row.announce();
     return capabilities;
@@ -270,11 +271,22 @@ void Server::notified(const std::string& method, const Json& params) {
 Json Server::initialize(const Json& params) {
     const Json& offered =
         member(member(member(params, "capabilities"), "general"), "positionEncodings");
-    encoding_ = Encoding::kUtf16;
+    encoding_ = Encoding{};
     if (offered.is_array()) {
         for (const Json& name : offered) {
             if (name == "utf-8")
-                encoding_ = Encoding::kUtf8;
+                encoding_.units = Tool::Encoding::kUtf8;
+        }
+    }
+    // The protocol ends a line at a CR alone too; an editor that keeps a
+    // buffer's lines between LFs does not, and sends its changes and places
+    // its diagnostics by its own lines. The protocol has no word for it, so
+    // the client's name tells.
+    const Json& client = member(member(params, "clientInfo"), "name");
+    if (client.is_string()) {
+        for (const char* name : {"Neovim", "vim", "Vim"}) {
+            if (client == name)
+                encoding_.loneCrEndsLine = false;
         }
     }
     initialized_ = true;

@@ -64,7 +64,7 @@ class Server {
     bool initialized_ = false;  // initialize answered
     bool shutdown_ = false;
     bool exited_ = false;
-    Encoding encoding_ = Encoding::kUtf16;
+    Encoding encoding_;
     Documents documents_;
     // Made here only when the diagnoser has none for the open text.
     struct Cached {

@@ -22,6 +22,9 @@ struct ReadFailure {
     // What failed, as the reader tells its observer; none when it was not the
     // reading of the tree (a file too large, memory).
     std::optional<Vesk::ReadFailure> kind = std::nullopt;
+    // Where the mistake is, when it is not where the reader stopped: the start
+    // tag left unended before a close tag, the quote left open.
+    std::optional<std::size_t> cause = std::nullopt;
 };
 
 struct Document {

@@ -26,7 +26,17 @@ std::size_t unitsOf(std::size_t length) {
 
 }  // namespace
 
-LineIndex::LineIndex(std::string_view text) : text_(text), starts_{0} {
+bool hasLoneCr(std::string_view text) {
+    for (std::size_t cr = text.find('\r'); cr != std::string_view::npos;
+         cr = text.find('\r', cr + 1)) {
+        if (cr + 1 == text.size() || text[cr + 1] != '\n')
+            return true;
+    }
+    return false;
+}
+
+LineIndex::LineIndex(std::string_view text, bool loneCrEndsLine)
+    : text_(text), loneCrEndsLine_(loneCrEndsLine), starts_{0} {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     for (const char* p = begin; p != end; ++p) {
@@ -34,7 +44,8 @@ LineIndex::LineIndex(std::string_view text) : text_(text), starts_{0} {
         // every byte; a CR is looked for only between.
         const char* lf = static_cast<const char*>(std::memchr(p, '\n', end - p));
         const char* stop = lf ? lf : end;
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', stop - p));
+        const char* cr =
+            loneCrEndsLine ? static_cast<const char*>(std::memchr(p, '\r', stop - p)) : nullptr;
         while (cr) {
             // CR LF ends one line, at its LF.
             if (cr + 1 == lf)
@@ -68,8 +79,14 @@ std::string LineIndex::text(std::size_t offset) const {
 std::string_view LineIndex::line(std::size_t index) const {
     const std::size_t begin = starts_[index];
     std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] : text_.size();
-    while (end > begin && (text_[end - 1] == '\n' || text_[end - 1] == '\r'))
+    // Without its line break: LF, CR LF, or a CR that ends it alone.
+    if (end > begin && text_[end - 1] == '\n') {
         --end;
+        if (end > begin && text_[end - 1] == '\r')
+            --end;
+    } else if (loneCrEndsLine_ && end > begin && text_[end - 1] == '\r') {
+        --end;
+    }
     return text_.substr(begin, end - begin);
 }
 

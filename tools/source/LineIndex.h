@@ -24,9 +24,14 @@ struct EditorPosition {
     }
 };
 
+// True when text holds a CR that no LF follows.
+bool hasLoneCr(std::string_view text);
+
 class LineIndex {
   public:
-    explicit LineIndex(std::string_view text);
+    // loneCrEndsLine false: a CR alone is a character of its line, as editors
+    // that keep a line's bytes between LFs count it.
+    explicit LineIndex(std::string_view text, bool loneCrEndsLine = true);
 
     // LINE and COLUMN from 1, the column in bytes. An offset at the end of the
     // text names the place after the last byte.
@@ -54,6 +59,7 @@ class LineIndex {
     std::size_t lineOf(std::size_t offset) const;
 
     std::string_view text_;
+    bool loneCrEndsLine_;
     std::vector<std::size_t> starts_;
 };
 

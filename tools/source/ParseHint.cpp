@@ -69,6 +69,8 @@ class Hints {
             return early;
         if (!failure.kind)
             return std::string();
+        if (const std::optional<Cause> cause = findCause())
+            return cause->hint;
         switch (*failure.kind) {
             case Vesk::ReadFailure::kTruncated:
                 return pastEnd();
@@ -93,6 +95,84 @@ class Hints {
                 break;
         }
         return std::string();
+    }
+
+    struct Cause {
+        std::size_t at;
+        std::string hint;
+    };
+
+    // The mistake the failure comes from, where it lies before the failure: a
+    // start tag that a close tag follows before its ">" (the reader takes the
+    // close tag's "/" for an empty tag's), or a quote left open to the end.
+    std::optional<Cause> findCause() const {
+        const ReadFailure& failure = *reading_.failure;
+        if (!failure.kind || !failure.at)
+            return std::nullopt;
+        const std::size_t at = *failure.at;
+        const std::string within =
+            reading_.open.empty() ? std::string() : ", and " + inside() + " stays open";
+        if (*failure.kind == Vesk::ReadFailure::kBadEmptyTagEnd && at >= 2 &&
+            bytes_[at - 1] == '/' && bytes_[at - 2] == '<') {
+            const std::optional<std::size_t> lt = typedTag(at - 2);
+            if (!lt)
+                return std::nullopt;
+            return Cause{*lt, "the start tag " + angled(tagNameAt(bytes_, *lt)) + " at " +
+                                  place(*lt) + " has no \">\" before the close tag at " +
+                                  place(at - 2) + ": end it with \"/>\" or \">\"" + within};
+        }
+        if (*failure.kind == Vesk::ReadFailure::kTruncated) {
+            const std::optional<std::size_t> lt = pendingLt();
+            if (!lt || *lt + 1 >= bytes_.size() ||
+                !Vesk::Bytes::kNameStart.contains(bytes_[*lt + 1]))
+                return std::nullopt;
+            const std::optional<std::size_t> quote = openQuote(*lt);
+            if (!quote)
+                return std::nullopt;
+            std::size_t name = *quote;
+            while (name > *lt &&
+                   (bytes_[name - 1] == '=' || Vesk::Bytes::kSpace.contains(bytes_[name - 1])))
+                --name;
+            std::size_t nameBegin = name;
+            while (nameBegin > *lt && !Vesk::Bytes::kSpace.contains(bytes_[nameBegin - 1]))
+                --nameBegin;
+            return Cause{nameBegin,
+                         "the value of " + quoted(bytes_.substr(nameBegin, name - nameBegin)) +
+                             " in " + angled(tagNameAt(bytes_, *lt)) + " at " + place(nameBegin) +
+                             " has no closing quote: it runs to the end of the file" + within};
+        }
+        return std::nullopt;
+    }
+
+    // The '<' of the start tag being read before the '<' at closeLt: the last
+    // one before it that starts a name, after what was read last.
+    std::optional<std::size_t> typedTag(std::size_t closeLt) const {
+        if (closeLt == 0)
+            return std::nullopt;
+        const std::size_t lt = bytes_.rfind('<', closeLt - 1);
+        if (lt == std::string_view::npos || lt <= reading_.last.at || lt + 1 >= bytes_.size() ||
+            !Vesk::Bytes::kNameStart.contains(bytes_[lt + 1]))
+            return std::nullopt;
+        return lt;
+    }
+
+    // The quote of the start tag at lt that no closing quote follows.
+    std::optional<std::size_t> openQuote(std::size_t lt) const {
+        std::optional<std::size_t> open;
+        char quote = 0;
+        for (std::size_t i = lt + 1; i < bytes_.size(); ++i) {
+            const char c = bytes_[i];
+            if (quote) {
+                if (c == quote)
+                    quote = 0, open.reset();
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+                open = i;
+            } else if (c == '>') {
+                return std::nullopt;
+            }
+        }
+        return open;
     }
 
   private:
@@ -246,6 +326,13 @@ std::string parseHint(const Reading& reading) {
     if (!reading.failure)
         return std::string();
     return Hints(reading).find();
+}
+
+std::optional<std::size_t> parseCause(const Reading& reading) {
+    if (!reading.failure || reading.bytes.empty())
+        return std::nullopt;
+    const auto cause = Hints(reading).findCause();
+    return cause ? std::optional<std::size_t>(cause->at) : std::nullopt;
 }
 
 }  // namespace Sonalith::Tool

@@ -69,7 +69,7 @@ class Notes : public Vesk::ReadObserver {
     }
 
     void attribute(const XmlAttribute& attribute, const char* name) override {
-        AttributeNote note{at(name), 0, 0};
+        AttributePlace note{nullptr, at(name), 0, 0};
         // The opening quote is the first after the name: names hold none.
         std::size_t quote = note.name + attribute.name().size();
         while (quote < size() && base_[quote] != '"' && base_[quote] != '\'')
@@ -140,23 +140,18 @@ class Notes : public Vesk::ReadObserver {
     // Gives the notes the addresses of the finished tree: its elements and
     // attributes in document order are the ones reported, in that order.
     void attach(const XmlElement& root) {
-        std::vector<const XmlElement*> elements;
-        elements.reserve(elements_.size());
-        reading_.elements.reserve(elements_.size());
-        reading_.attributes.reserve(attributes_.size());
+        // The notes become the reading's places as they stand, each given its
+        // element or attribute in the walk: no copy of millions of places.
+        reading_.elements = std::move(elements_);
+        reading_.attributes = std::move(attributes_);
+        std::size_t elementNumber = 0;
         std::size_t attributeNumber = 0;
         std::vector<XmlElement::ChildList::iterator> pending;
         const XmlElement* element = &root;
         while (element) {
-            ElementPlace place = elements_.at(elements.size());
-            place.element = element;
-            elements.push_back(element);
-            reading_.elements.push_back(place);
-            for (const XmlAttribute& attribute : element->attributes()) {
-                const AttributeNote& note = attributes_.at(attributeNumber++);
-                reading_.attributes.push_back(
-                    {&attribute, note.name, note.valueBegin, note.valueEnd});
-            }
+            reading_.elements.at(elementNumber++).element = element;
+            for (const XmlAttribute& attribute : element->attributes())
+                reading_.attributes.at(attributeNumber++).attribute = &attribute;
             // Down to the first child, else on to the next sibling of the
             // nearest element that has one.
             if (!element->children().empty()) {
@@ -174,12 +169,15 @@ class Notes : public Vesk::ReadObserver {
                 }
             }
         }
+        const auto elementOf = [&](std::size_t number) {
+            return reading_.elements.at(number).element;
+        };
         for (std::size_t i = 0; i != reading_.dropped.size(); ++i)
-            reading_.dropped[i].element = elements.at(droppedIn_[i]);
+            reading_.dropped[i].element = elementOf(droppedIn_[i]);
         for (std::size_t i = 0; i != reading_.passed.size(); ++i)
-            reading_.passed[i].parent = elements.at(passedIn_[i]);
+            reading_.passed[i].parent = elementOf(passedIn_[i]);
         for (std::size_t i = 0; i != reading_.items.size(); ++i)
-            reading_.items[i].parent = itemIn_[i] == kNone ? nullptr : elements.at(itemIn_[i]);
+            reading_.items[i].parent = itemIn_[i] == kNone ? nullptr : elementOf(itemIn_[i]);
     }
 
     // After a failure nothing of the tree is left to point at.
@@ -197,9 +195,6 @@ class Notes : public Vesk::ReadObserver {
 
   private:
     static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-    struct AttributeNote {
-        std::size_t name, valueBegin, valueEnd;
-    };
 
     std::size_t at(const char* p) const { return static_cast<std::size_t>(p - base_); }
     const char* end() const { return base_ + reading_.bytes.size(); }
@@ -214,10 +209,10 @@ class Notes : public Vesk::ReadObserver {
     Reading& reading_;
     const std::function<bool()>* stop_;
     static constexpr std::size_t kStopEvery = 4096;
-    std::vector<ElementPlace> elements_;     // by number, without their elements yet
-    std::vector<AttributeNote> attributes_;  // in document order
-    std::vector<DroppedName> pending_;       // of the start tag being read
-    std::vector<std::size_t> parents_;       // numbers of the open elements
+    std::vector<ElementPlace> elements_;      // by number, without their elements yet
+    std::vector<AttributePlace> attributes_;  // in document order, without their attributes yet
+    std::vector<DroppedName> pending_;        // of the start tag being read
+    std::vector<std::size_t> parents_;        // numbers of the open elements
     // The number of the element each of reading_.dropped, .passed and .items
     // belongs to, index by index.
     std::vector<std::size_t> droppedIn_, passedIn_, itemIn_;
@@ -365,6 +360,7 @@ Reading read(std::string_view bytes, const std::function<bool()>* stop) {
         reading.root.reset();
         notes.forgetTree();
         reading.failure->hint = parseHint(reading);
+        reading.failure->cause = parseCause(reading);
     }
     return reading;
 }

@@ -1,17 +1,19 @@
-// sonalith lsp driven over pipes by a client of our own: per feature, a table
-// of (fixture, request, expected answer) rows, then the protocol's lifecycle
-// and its error paths.
+// sonalith lsp's features in process (LspInProcess.h), so that they run on
+// every platform the tool is built for: per feature, a table of (fixture,
+// request, expected answer) rows. The protocol's lifecycle, its error paths and
+// the worker that drops stale versions are tested over pipes
+// (lsp_protocol_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "LspClient.h"
+#include "LspInProcess.h"
 
 namespace {
 
-using testing_lsp::Client;
+using Client = testing_lsp::InProcessClient;
 using testing_lsp::Json;
 
 // Multibyte characters and tabs before the constructs, so that a column in
@@ -151,7 +153,26 @@ TEST(LspFeatures, HoverRows) {
          hoverText("ParseTuningData gives:\n\nfrequency=48000\n\n[tuning-cp] :\nc=2\n\n"
                    "sonalith tuning --endpoint-type 'héadphone' --operating-mode stereo --brand "
                    "Acme --model '🎧' --profile music /work/fixture.xml")},
-        {"the root: nothing to say", "textDocument/hover", "<device_data", 1, nullptr},
+        {"the root", "textDocument/hover", "<device_data", 1,
+         hoverText("the root <device_data>: every query reads the file from here")},
+        {"the format version", "textDocument/hover", "<xml_version", 1,
+         hoverText("GetFormatVersion writes \"2.2\"")},
+        {"the settings", "textDocument/hover", "<setting>", 1,
+         hoverText("ParseSettings gives a line for each of its children (1)")},
+        {"the first endpoint", "textDocument/hover", "<endpoint type=\"speaker", 1,
+         hoverText("an endpoint: ParseTuningData selects it by type \"speaker\", operating_mode "
+                   "\"stereo\", brand \"Acme\" and model \"A1\"; GetBrandAndModel writes its "
+                   "brand and model")},
+        {"a block's close tag", "textDocument/hover", "</tuning-cp>", 2,
+         hoverText("its entries (3) give the lines after \"[tuning-cp] :\" in the profile's "
+                   "text")},
+        {"a block the library never reads", "textDocument/hover", "<tuning-cpp>", 1,
+         hoverText("the library never reads <tuning-cpp> in <profile>: only <tuning-cp> and "
+                   "<tuning-vlldp> reach the host")},
+        {"an entry of a block never read", "textDocument/hover", "<a value=\"1\"/></tuning-cpp>", 1,
+         hoverText("inside <tuning-cpp> at 27:4, whose children the host never reads")},
+        {"white space between children: nothing", "textDocument/hover", "\n\t\t\t<tuning-vlldp>", 1,
+         nullptr},
     };
     Session session(kFixture);
     for (const Row& row : rows) {
@@ -479,4 +500,40 @@ TEST(LspFeatures, DocumentSymbolsBoundedOnLargeFiles) {
     EXPECT_EQ(block["name"], "tuning-cp");
     EXPECT_TRUE(block["children"].empty());
     EXPECT_EQ(symbols.back()["name"], "endpoint s/m1999/B/M");
+}
+
+// A value being typed leaves the file unread; completion still offers what
+// may go in it: the constants in a preset, the values the file uses in a
+// criterion.
+TEST(LspFeatures, CompletionWhileAValueIsTyped) {
+    struct TypedRow {
+        const char* name;
+        std::string typed;  // put before the second endpoint; the cursor at its '|'
+        std::vector<std::string> labels;
+    };
+    const std::vector<TypedRow> rows = {
+        {"an unterminated preset", "\t\t\t<bass_boost preset=\"|\n", {"lift", "loud", "frequency"}},
+        {"an auto-paired preset",
+         "\t\t\t<bass_boost preset=\"|\"\n",
+         {"lift", "loud", "frequency"}},
+        {"a preset half typed", "\t\t\t<x value=\"1\" preset=\"lo|", {"lift", "loud", "frequency"}},
+        {"a profile's type", "\t\t<profile type=\"|\"", {"music", "movie"}},
+        {"an endpoint's brand", "\t<endpoint type=\"x\" brand=\"|", {"Acme"}},
+        {"an endpoint's operating mode", "\t<endpoint operating_mode='|'", {"stereo"}},
+        {"no value of another attribute", "\t\t<profile note=\"|\"", {}},
+    };
+    for (const TypedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string text = kFixture;
+        std::string typed = row.typed;
+        const std::size_t cursor = typed.find('|');
+        typed.erase(cursor, 1);
+        const std::size_t at = text.find("\t<endpoint type=\"héadphone\"");
+        text.insert(at, typed);
+        Session session(text);
+        const Json reply = session.client.request(
+            "textDocument/completion",
+            {{"textDocument", {{"uri", kUri}}}, {"position", positionAt(text, at + cursor)}});
+        EXPECT_EQ(labels(reply["result"]), row.labels) << reply.dump();
+    }
 }
