@@ -87,24 +87,23 @@ TEST(ReferenceReader, ThePortableClassifierIsAlwaysThere) {
 // exactly the bytes the portable one does (a vector lookup that takes a
 // control byte for white space once made the reader loop).
 TEST(ReferenceReader, ClassifiersAgreeOnEveryByte) {
-    constexpr std::size_t kBlocks = 8;
+    constexpr std::size_t kBlocks = Vesk::detail::MaskRows::kBlocks;
     char bytes[kBlocks * 64];
     for (std::size_t shift = 0; shift != 64; ++shift) {
         for (std::size_t i = 0; i != sizeof bytes; ++i)
             bytes[i] = static_cast<char>((i + shift * 7) % 256);
-        Vesk::detail::BlockMasks expected[kBlocks], actual[kBlocks];
-        Vesk::detail::classifier(Classifier::kPortable)(bytes, kBlocks, expected);
+        Vesk::detail::MaskRows expected = {}, actual = {};
+        Vesk::detail::classifier(Classifier::kPortable)(bytes, kBlocks, expected, 0);
         for (const Implementation& implementation : implementations()) {
-            implementation.classify(bytes, kBlocks, actual);
-            for (std::size_t b = 0; b != kBlocks; ++b) {
-                const auto& e = expected[b];
-                const auto& a = actual[b];
-                ASSERT_TRUE(e.tagNameEnd == a.tagNameEnd &&
-                            e.attributeNameEnd == a.attributeNameEnd && e.lt == a.lt &&
-                            e.doubleQuote == a.doubleQuote && e.singleQuote == a.singleQuote &&
-                            e.space == a.space)
-                    << implementation.name << ", block " << b << ", shift " << shift;
-            }
+            // Placed after a first block, each at its own place in every row.
+            actual = {};
+            implementation.classify(bytes, 1, actual, 0);
+            implementation.classify(bytes + 64, kBlocks - 1, actual, 1);
+            for (unsigned kind = 0; kind != Vesk::detail::kMasks; ++kind)
+                for (std::size_t b = 0; b != Vesk::detail::MaskRows::kStride; ++b)
+                    ASSERT_EQ(expected.row[kind][b], actual.row[kind][b])
+                        << implementation.name << ", mask " << kind << ", block " << b << ", shift "
+                        << shift;
         }
     }
 }

@@ -18,13 +18,19 @@ struct Hits {
     std::uint64_t space, slash, gt, colon, equals, lt, doubleQuote, singleQuote;
 };
 
-BlockMasks masksOf(const Hits& h) {
+// Writes the masks of the block at its place in out.
+void store(const Hits& h, MaskRows& out, std::size_t block) {
     const std::uint64_t ends = h.space | h.slash | h.gt;
-    return {ends | h.colon, ends | h.equals, h.lt, h.doubleQuote, h.singleQuote, h.space};
+    out.row[kTagNameOrPrefixEnd][block] = ends | h.colon;
+    out.row[kAttributeNameEnd][block] = ends | h.equals;
+    out.row[kLt][block] = h.lt;
+    out.row[kDoubleQuote][block] = h.doubleQuote;
+    out.row[kSingleQuote][block] = h.singleQuote;
+    out.row[kSpace][block] = h.space;
 }
 
-void classifyPortable(const char* bytes, std::size_t count, BlockMasks* out) {
-    for (std::size_t block = 0; block != count; ++block, bytes += 64) {
+void classifyPortable(const char* bytes, std::size_t count, MaskRows& out, std::size_t at) {
+    for (std::size_t block = at; block != at + count; ++block, bytes += 64) {
         Hits h{};
         for (unsigned i = 0; i != 64; ++i) {
             const char c = bytes[i];
@@ -38,15 +44,15 @@ void classifyPortable(const char* bytes, std::size_t count, BlockMasks* out) {
             h.doubleQuote |= c == '"' ? bit : 0;
             h.singleQuote |= c == '\'' ? bit : 0;
         }
-        out[block] = masksOf(h);
+        store(h, out, block);
     }
 }
 
 #ifdef VESK_X86_64
 
 // One comparison per byte value, 16 bytes at a time.
-void classifySse2(const char* bytes, std::size_t count, BlockMasks* out) {
-    for (std::size_t block = 0; block != count; ++block, bytes += 64) {
+void classifySse2(const char* bytes, std::size_t count, MaskRows& out, std::size_t at) {
+    for (std::size_t block = at; block != at + count; ++block, bytes += 64) {
         Hits h{};
         for (unsigned part = 0; part != 4; ++part) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * part));
@@ -71,7 +77,7 @@ void classifySse2(const char* bytes, std::size_t count, BlockMasks* out) {
             h.doubleQuote |= hits('"');
             h.singleQuote |= hits('\'');
         }
-        out[block] = masksOf(h);
+        store(h, out, block);
     }
 }
 
@@ -92,27 +98,29 @@ VESK_AVX2 inline void storeHalfAvx2(std::uint64_t& field, unsigned half, __m256i
 // for each low half of a byte, the one white-space byte with that low half,
 // so a byte is white space when the lookup of its low half gives the byte
 // itself.
-VESK_AVX2 void classifyAvx2(const char* bytes, std::size_t count, BlockMasks* out) {
+VESK_AVX2 void classifyAvx2(const char* bytes, std::size_t count, MaskRows& out, std::size_t at) {
     // -1 (0xFF) stands where no white-space byte has that low half: no byte
     // that looks it up can equal it (one of 0x80 or more looks up zero).
     constexpr char n = -1;
     const __m256i white =
         _mm256_setr_epi8(' ', n, n, n, n, n, n, n, n, '\t', '\n', n, n, '\r', n, n,  //
                          ' ', n, n, n, n, n, n, n, n, '\t', '\n', n, n, '\r', n, n);
-    for (std::size_t block = 0; block != count; ++block, bytes += 64) {
-        BlockMasks& m = out[block];
+    for (std::size_t block = at; block != at + count; ++block, bytes += 64) {
+        const auto mask = [&out, block](Mask kind) -> std::uint64_t& {
+            return out.row[kind][block];
+        };
         for (unsigned half = 0; half != 2; ++half) {
             const __m256i v =
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + 32 * half));
             const __m256i space = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(white, v), v);
             const __m256i ends =
                 _mm256_or_si256(space, _mm256_or_si256(sameAvx2(v, '/'), sameAvx2(v, '>')));
-            storeHalfAvx2(m.tagNameEnd, half, _mm256_or_si256(ends, sameAvx2(v, ':')));
-            storeHalfAvx2(m.attributeNameEnd, half, _mm256_or_si256(ends, sameAvx2(v, '=')));
-            storeHalfAvx2(m.lt, half, sameAvx2(v, '<'));
-            storeHalfAvx2(m.doubleQuote, half, sameAvx2(v, '"'));
-            storeHalfAvx2(m.singleQuote, half, sameAvx2(v, '\''));
-            storeHalfAvx2(m.space, half, space);
+            storeHalfAvx2(mask(kTagNameOrPrefixEnd), half, _mm256_or_si256(ends, sameAvx2(v, ':')));
+            storeHalfAvx2(mask(kAttributeNameEnd), half, _mm256_or_si256(ends, sameAvx2(v, '=')));
+            storeHalfAvx2(mask(kLt), half, sameAvx2(v, '<'));
+            storeHalfAvx2(mask(kDoubleQuote), half, sameAvx2(v, '"'));
+            storeHalfAvx2(mask(kSingleQuote), half, sameAvx2(v, '\''));
+            storeHalfAvx2(mask(kSpace), half, space);
         }
     }
 }

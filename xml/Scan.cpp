@@ -10,27 +10,18 @@ void StructureIndex::refill(const char* p) {
     std::size_t whole = left / 64;
     if (whole > kBlocks)
         whole = kBlocks;
-    classify_(start, whole, masks_);
+    classify_(start, whole, rows_, 0);
     std::size_t blocks = whole;
     if (whole < kBlocks && left % 64 != 0) {
         char last[64] = {};
         const std::size_t valid = left % 64;
         std::memcpy(last, start + whole * 64, valid);
-        classify_(last, 1, masks_ + whole);
+        classify_(last, 1, rows_, whole);
         const std::uint64_t past = ~std::uint64_t(0) << valid;
-        BlockMasks& m = masks_[whole];
-        for (std::uint64_t* stop :
-             {&m.tagNameEnd, &m.attributeNameEnd, &m.lt, &m.doubleQuote, &m.singleQuote})
-            *stop |= past;
-        m.space &= ~past;
+        for (Mask stop : {kTagNameOrPrefixEnd, kAttributeNameEnd, kLt, kDoubleQuote, kSingleQuote})
+            rows_.row[stop][whole] |= past;
+        rows_.row[kSpace][whole] &= ~past;
         ++blocks;
-    }
-    for (std::size_t i = 0; i != blocks; ++i) {
-        rows_[kRowTagNameEnd][i] = masks_[i].tagNameEnd;
-        rows_[kRowAttributeNameEnd][i] = masks_[i].attributeNameEnd;
-        rows_[kRowLt][i] = masks_[i].lt;
-        rows_[kRowDoubleQuote][i] = masks_[i].doubleQuote;
-        rows_[kRowSpace][i] = masks_[i].space;
     }
     windowStart_ = start;
     windowEnd_ = start + blocks * 64;

@@ -38,24 +38,31 @@ VESK_INLINE std::size_t lowestBit(std::uint64_t mask) {
 #endif
 }
 
-// What a search looks for: the bytes of one of the masks, or any byte that is
-// not white space.
+// What a search looks for: the bytes of one of the masks (the enumerators
+// stand in the order of their rows), or any byte that is not white space.
 enum class Stop {
-    kTagNameEnd,
+    kTagNameOrPrefixEnd,
     kAttributeNameEnd,
     kLt,
     kDoubleQuote,
     kSingleQuote,
     kNotSpace,
 };
+static_assert(static_cast<unsigned>(Stop::kTagNameOrPrefixEnd) == kTagNameOrPrefixEnd &&
+                  static_cast<unsigned>(Stop::kAttributeNameEnd) == kAttributeNameEnd &&
+                  static_cast<unsigned>(Stop::kLt) == kLt &&
+                  static_cast<unsigned>(Stop::kDoubleQuote) == kDoubleQuote &&
+                  static_cast<unsigned>(Stop::kSingleQuote) == kSingleQuote &&
+                  static_cast<unsigned>(Stop::kNotSpace) == kSpace,
+              "a stop reads the row of its number");
 
 class StructureIndex {
   public:
-    static constexpr std::size_t kBlocks = 16;  // blocks classified at once
+    static constexpr std::size_t kBlocks = MaskRows::kBlocks;  // blocks classified at once
 
     struct Cursor {
-        std::uintptr_t block;  // the address of the block that masks describes
-        const BlockMasks* masks;
+        std::uintptr_t block;        // the address of the block that masks describes
+        const std::uint64_t* masks;  // the block's place in the first row
     };
 
     StructureIndex(const char* begin, const char* end, ClassifyBlocks classify)
@@ -63,7 +70,7 @@ class StructureIndex {
 
     // An empty window at the document's start: the first search fills it (the
     // block lies before the document, so every position is past its end).
-    Cursor start() const { return {reinterpret_cast<std::uintptr_t>(begin_) - 64, masks_}; }
+    Cursor start() const { return {reinterpret_cast<std::uintptr_t>(begin_) - 64, rows_.row[0]}; }
 
     // The first byte at or after p that stops a search for kStop; end (of the
     // document) when there is none. p lies in [begin, end].
@@ -81,7 +88,7 @@ class StructureIndex {
             }
             // Bytes past the end of the document stop every search (see refill),
             // so a hit lies at the end at the latest.
-            const std::uint64_t mask = select<kStop>(*cursor.masks) >> offset;
+            const std::uint64_t mask = select<kStop>(cursor.masks) >> offset;
             if (mask)
                 return p + lowestBit(mask);
             p += 64 - offset;
@@ -94,7 +101,7 @@ class StructureIndex {
     static constexpr std::size_t kSpanReach = 80;
     struct Span {
         const char* base;
-        std::uint64_t tagNameEnd;
+        std::uint64_t tagNameOrPrefixEnd;
         std::uint64_t attributeNameEnd;
         std::uint64_t lt;
         std::uint64_t doubleQuote;
@@ -106,33 +113,27 @@ class StructureIndex {
             // The masks the cursor pointed at now describe other blocks.
             enter(cursor, p);
         }
-        // Each kind's masks lie in a row, so the masks of any 8 bytes on are
-        // one unaligned load away.
+        // The masks of any 8 bytes on are one unaligned load of a row away;
+        // base + 64 <= p + 64 <= windowEnd_, so the load stays in the row.
         const auto byte = static_cast<std::size_t>(p - windowStart_) / 8;
-        const auto at = [this, byte](std::size_t row) {
+        const auto at = [this, byte](Mask kind) {
             std::uint64_t word;
-            std::memcpy(&word, reinterpret_cast<const char*>(rows_[row]) + byte, sizeof word);
+            std::memcpy(&word, reinterpret_cast<const char*>(rows_.row[kind]) + byte, sizeof word);
             return word;
         };
-        return {windowStart_ + byte * 8, at(kRowTagNameEnd), at(kRowAttributeNameEnd), at(kRowLt),
-                at(kRowDoubleQuote),     at(kRowSpace)};
+        return {windowStart_ + byte * 8, at(kTagNameOrPrefixEnd),
+                at(kAttributeNameEnd),   at(kLt),
+                at(kDoubleQuote),        at(kSpace)};
     }
 
   private:
     template <Stop kStop>
-    VESK_INLINE static std::uint64_t select(const BlockMasks& block) {
-        if constexpr (kStop == Stop::kTagNameEnd)
-            return block.tagNameEnd;
-        else if constexpr (kStop == Stop::kAttributeNameEnd)
-            return block.attributeNameEnd;
-        else if constexpr (kStop == Stop::kLt)
-            return block.lt;
-        else if constexpr (kStop == Stop::kDoubleQuote)
-            return block.doubleQuote;
-        else if constexpr (kStop == Stop::kSingleQuote)
-            return block.singleQuote;
+    VESK_INLINE static std::uint64_t select(const std::uint64_t* masks) {
+        const std::uint64_t mask = masks[static_cast<std::size_t>(kStop) * MaskRows::kStride];
+        if constexpr (kStop == Stop::kNotSpace)
+            return ~mask;
         else
-            return ~block.space;
+            return mask;
     }
 
     // Moves the cursor to the block holding p, classifying a new window when p
@@ -142,7 +143,7 @@ class StructureIndex {
             refill(p);
         const auto index = static_cast<std::size_t>(p - windowStart_) / 64;
         cursor.block = reinterpret_cast<std::uintptr_t>(windowStart_) + index * 64;
-        cursor.masks = masks_ + index;
+        cursor.masks = rows_.row[0] + index;
     }
 
     // Classifies the window of blocks that starts with the block holding p. The
@@ -155,11 +156,7 @@ class StructureIndex {
     const ClassifyBlocks classify_;
     const char* windowStart_ = begin_;  // the classified blocks: [windowStart_, windowEnd_)
     const char* windowEnd_ = begin_;
-    BlockMasks masks_[kBlocks];
-    // The same masks of span's kinds, a row for each kind, with a word to spare
-    // for the last load of a row.
-    enum { kRowTagNameEnd, kRowAttributeNameEnd, kRowLt, kRowDoubleQuote, kRowSpace, kRows };
-    std::uint64_t rows_[kRows][kBlocks + 1] = {};
+    MaskRows rows_ = {};
 };
 
 // The first occurrence of byte in [p, end), or end: for the reader's rare scans.

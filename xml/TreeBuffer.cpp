@@ -63,27 +63,28 @@ TreeBuffer::TreeBuffer(ByteBlock& document) noexcept
 // declarations count as elements and copies: an estimate on the safe side.
 // The sample is counted in whole blocks, with the reader's own classifier.
 std::size_t TreeBuffer::frontFor(std::string_view sample, std::size_t size) {
-    constexpr std::size_t kWindow = 16;
+    constexpr std::size_t kWindow = MaskRows::kBlocks;
     const std::size_t blocks = sample.size() / 64;
     if (blocks == 0)
         return kMinimumFront + size;
     const ClassifyBlocks classify = bestClassifier();
-    BlockMasks masks[kWindow];
+    MaskRows masks;
     std::size_t lt = 0, closing = 0, closeNames = 0, quotes = 0, dropped = 0;
     std::uint64_t carry = 0;  // a '<' that ended the block before
     for (std::size_t first = 0; first < blocks; first += kWindow) {
         const std::size_t count = std::min(kWindow, blocks - first);
-        classify(sample.data() + first * 64, count, masks);
+        classify(sample.data() + first * 64, count, masks, 0);
         for (std::size_t i = 0; i != count; ++i) {
-            const BlockMasks& m = masks[i];
-            const std::uint64_t quote = m.doubleQuote | m.singleQuote;
+            const auto m = [&masks, i](Mask kind) { return masks.row[kind][i]; };
+            const std::uint64_t quote = m(kDoubleQuote) | m(kSingleQuote);
             // '/' and '>': the ends that are in both name masks and are not space.
-            const std::uint64_t slashOrGt = m.tagNameEnd & m.attributeNameEnd & ~m.space;
-            const std::uint64_t droppedBits = m.attributeNameEnd | m.lt | quote;
-            lt += popcount(m.lt);
+            const std::uint64_t slashOrGt =
+                m(kTagNameOrPrefixEnd) & m(kAttributeNameEnd) & ~m(kSpace);
+            const std::uint64_t droppedBits = m(kAttributeNameEnd) | m(kLt) | quote;
+            lt += popcount(m(kLt));
             // Close tags: a '/' after a '<' (or a '>': "<>"), whose name runs
             // to the next '/' or '>' (or the block's end) and is not copied.
-            for (std::uint64_t close = ((m.lt << 1) | carry) & slashOrGt; close;
+            for (std::uint64_t close = ((m(kLt) << 1) | carry) & slashOrGt; close;
                  close &= close - 1) {
                 const std::size_t at = lowestBit(close);
                 const std::uint64_t from = at == 63 ? 0 : ~std::uint64_t(0) << (at + 1);
@@ -94,7 +95,7 @@ std::size_t TreeBuffer::frontFor(std::string_view sample, std::size_t size) {
             }
             quotes += popcount(quote);
             dropped += popcount(droppedBits);
-            carry = m.lt >> 63;
+            carry = m(kLt) >> 63;
         }
     }
     const std::size_t counted = blocks * 64;

@@ -8,6 +8,40 @@
 // the index's masks of the 64 bytes at the tag (readPlainStartTag), with one
 // reservation and no search per kind of byte; every other spelling goes the
 // general way, byte class by byte class, from the same byte.
+//
+// What the reader keeps true:
+//
+// - The cursor. The position p is a local pointer, in [begin, end] of the
+//   document, that only moves forward. The parser's own cursor is set from it
+//   only where the reading ends or fails, and then stands where the parser's
+//   move of the same name would stand, with the same message.
+// - The index window. The index holds the masks (Classify.h, one layout of
+//   rows) of at most StructureIndex::kBlocks whole blocks of 64 bytes, from
+//   the block that holds the byte that made it refill. A search from p moves
+//   the window forward when p leaves it, so a search never looks back. Bytes
+//   past the document's end are in every stop mask and in no space mask, so
+//   every search stops at the end at the latest. Masks of bytes before p may
+//   describe bytes the tree has since overwritten: nothing reads them.
+// - Writing. Bytes are written only into the tree, at the output's cursor,
+//   after a reserve of as many bytes (short copies may store up to
+//   TreeBuffer::kSlack more). When the tree lives in the document's own
+//   block it overwrites only bytes before the position given to reserve as
+//   unread, and the reader never reads a byte before that position again.
+//   A record is written once, by writeElement or writeAttributeRecord; after
+//   that only its next_ (adopt, when its next sibling is read) and its
+//   childCount_ (at its close tag) change, and widen moves the bytes after
+//   the last record written, which is the only one that may still widen.
+// - The fast path's give-up contract. readPlainStartTag either reads a whole
+//   start tag, with what follows it up to the next '<', exactly as
+//   readStartTag and the general steps after it would (the same tree, the
+//   same cursor, the same failure where adopt fails), or gives up with p
+//   and the output's cursor where they were: what it may have written past
+//   that cursor, in room it reserved, is no part of the tree, and the
+//   general way then reads the same bytes from the same place and writes
+//   over it. It gives up on anything it does not know, and near the end of
+//   the document (closer than StructureIndex::kSpanReach).
+// - Byte order. The index reads masks as bytes in memory order, which
+//   Classify.h checks to be little-endian at compile time.
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -459,18 +493,31 @@ class TreeBuilder {
         const char* const q = span.base;
         constexpr std::size_t kReach = 63;
         constexpr std::uint64_t kEnd = std::uint64_t(1) << kReach;
+        static_assert(kReach < 64, "a span's stop bit lies inside its 64 bits");
+        // A value starts at kReach at the latest and is copied with a 16-byte
+        // load; the span's base lies at or before p.
+        static_assert(kReach + 16 <= StructureIndex::kSpanReach,
+                      "every byte read lies within kSpanReach of p");
         const auto from = [](std::uint64_t mask, std::size_t i) {
             return lowestBit(mask & (~std::uint64_t(0) << i));
         };
         const auto start = static_cast<std::size_t>(p - q);
-        const std::size_t tagEnd = from(span.tagNameEnd | kEnd, start);
+        const std::size_t tagEnd = from(span.tagNameOrPrefixEnd | kEnd, start);
         const std::size_t tagLength = tagEnd - start;
         if (tagLength > 16 || q[tagEnd] == ':')
             return false;
 
-        // Room for the record and the copies: a tag of 63 bytes gives at
-        // most 16 + 64 + 15 * 3 bytes of tree.
-        TreeBuffer::reserve(tree_, h.out, 128, p);
+        // Room for the record and the copies. Of the kReach bytes read, the
+        // tag gives itself and a NUL, and each attribute (5 bytes at least:
+        // space, name, '=', two quotes) a record and two NULs for its 4 bytes
+        // of markup; the last 16-byte store runs into the tree's slack.
+        constexpr std::size_t kTreeBytes = 128;
+        static_assert(
+            sizeof(XmlElement) + 1 + kReach + (kReach / 5) * (sizeof(XmlAttribute) + 2 - 4) <=
+                kTreeBytes,
+            "a plain tag's record and copies fit its reservation");
+        static_assert(TreeBuffer::kSlack >= 16, "copyShort stores 16 bytes");
+        TreeBuffer::reserve(tree_, h.out, kTreeBytes, p);
         char* const record = h.out.cursor;
         char* out = record + sizeof(XmlElement);
         copyShort(out, p, tagLength);
@@ -498,9 +545,7 @@ class TreeBuilder {
             const std::size_t valueLength = quote - value;
             if (quote >= kReach || valueLength > 16)
                 return false;
-            auto* attribute = new (out) XmlAttribute;
-            attribute->nameLength_.set(length32(nameLength));
-            attribute->valueLength_.set(length32(valueLength));
+            writeAttributeRecord(out, false, nameLength, valueLength);
             out += sizeof(XmlAttribute);
             copyShort(out, q + i, nameLength);
             out += nameLength + 1;
@@ -526,15 +571,9 @@ class TreeBuilder {
             next = q + lt + 1;
         }
 
-        auto* element = new (record) XmlElement;
-        element->next_.set(0);
-        element->childCount_.set(0);
-        element->tagLength_.set(length32(tagLength));
-        element->nameOffset_.set(0);
-        element->attributeCount_.set(count);
-        element->textLength_.set(0);
-        h.out.cursor = out;
         const auto offset = static_cast<std::size_t>(record - tree_.base());
+        writeElement(offset, false, tagLength, 0, count, 0);
+        h.out.cursor = out;
         result = {offset, offset + sizeof(XmlElement), tagLength, open};
         // Linked where readStartTag leaves the cursor, and so failing there.
         const char* const after = open ? next : q + i + 2;
@@ -557,7 +596,7 @@ class TreeBuilder {
         const char* const tag = p;
         const char* colon = nullptr;
         for (;;) {
-            p = toNameEnd<Stop::kTagNameEnd>(h, p);
+            p = toNameEnd<Stop::kTagNameOrPrefixEnd>(h, p);
             if (*p != ':')
                 break;
             if (!colon)
@@ -606,25 +645,8 @@ class TreeBuilder {
             widen(h.out, offset, p);
             wide = true;
         }
-        auto* element = new (tree_.base() + offset) XmlElement;
-        element->next_.set(0);
-        element->childCount_.set(0);
-        if (!wide) {
-            element->tagLength_.set(length32(tagLength));
-            element->nameOffset_.set(length32(nameOffset));
-            element->attributeCount_.set(attributeCount);
-            element->textLength_.set(length32(textLength));
-        } else {
-            element->tagLength_.set(kWide);
-            element->nameOffset_.set(0);
-            element->attributeCount_.set(0);
-            element->textLength_.set(0);
-            auto* fields = new (tree_.base() + offset + sizeof(XmlElement)) XmlElement::Wide;
-            fields->tagLength.set(length32(tagLength));
-            fields->nameOffset.set(length32(nameOffset));
-            fields->attributeCount.set(attributeCount);
-            fields->textLength.set(length32(textLength));
-        }
+        XmlElement* const element =
+            writeElement(offset, wide, tagLength, nameOffset, attributeCount, textLength);
         if constexpr (kObserved) {
             observer_->element(*element, tag - 1, tagEnd, textLength ? text : nullptr, open);
             auto name = attributeNames_.begin();
@@ -675,6 +697,51 @@ class TreeBuilder {
         return count;
     }
 
+    // The one writer of an element's record, at offset in the tree: the
+    // record, and when wide the fields that follow it. It has no sibling and
+    // no children yet; adopt and the close tag give it those.
+    VESK_INLINE XmlElement* writeElement(std::size_t offset, bool wide, std::size_t tagLength,
+                                         std::size_t nameOffset, std::uint32_t attributeCount,
+                                         std::size_t textLength) {
+        char* const at = tree_.base() + offset;
+        auto* element = new (at) XmlElement;
+        element->next_.set(0);
+        element->childCount_.set(0);
+        if (!wide) {
+            element->tagLength_.set(length32(tagLength));
+            element->nameOffset_.set(length32(nameOffset));
+            element->attributeCount_.set(attributeCount);
+            element->textLength_.set(length32(textLength));
+        } else {
+            element->tagLength_.set(kWide);
+            element->nameOffset_.set(0);
+            element->attributeCount_.set(0);
+            element->textLength_.set(0);
+            auto* fields = new (at + sizeof(XmlElement)) XmlElement::Wide;
+            fields->tagLength.set(length32(tagLength));
+            fields->nameOffset.set(length32(nameOffset));
+            fields->attributeCount.set(attributeCount);
+            fields->textLength.set(length32(textLength));
+        }
+        return element;
+    }
+
+    // The one writer of an attribute's record at out, wide as writeElement's.
+    VESK_INLINE static void writeAttributeRecord(char* out, bool wide, std::size_t nameLength,
+                                                 std::size_t valueLength) {
+        auto* attribute = new (out) XmlAttribute;
+        if (!wide) {
+            attribute->nameLength_.set(length32(nameLength));
+            attribute->valueLength_.set(length32(valueLength));
+        } else {
+            attribute->nameLength_.set(kWide);
+            attribute->valueLength_.set(0);
+            auto* fields = new (out + sizeof(XmlAttribute)) XmlAttribute::Wide;
+            fields->nameLength.set(length32(nameLength));
+            fields->valueLength.set(length32(valueLength));
+        }
+    }
+
     // A short element's record moved to its wide form: what was written after
     // the record moves up to make room for the wide fields.
     VESK_COLD void widen(Output& out, std::size_t offset, const char* unread) {
@@ -693,17 +760,7 @@ class TreeBuilder {
         const std::size_t size = recordSize + nameLength + valueLength + 2;
         TreeBuffer::reserve(tree_, h.out, size, name);
         char* const out = h.out.cursor;
-        auto* attribute = new (out) XmlAttribute;
-        if (!wide) {
-            attribute->nameLength_.set(length32(nameLength));
-            attribute->valueLength_.set(length32(valueLength));
-        } else {
-            attribute->nameLength_.set(kWide);
-            attribute->valueLength_.set(0);
-            auto* fields = new (out + sizeof(XmlAttribute)) XmlAttribute::Wide;
-            fields->nameLength.set(length32(nameLength));
-            fields->valueLength.set(length32(valueLength));
-        }
+        writeAttributeRecord(out, wide, nameLength, valueLength);
         char* const bytes = out + recordSize;
         copy(h, bytes, name, nameLength);
         copy(h, bytes + nameLength + 1, value, valueLength);
