@@ -155,6 +155,28 @@ TEST(ToolFix, TheDiffIsWhatFixWrites) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
 }
+
+// Fixes that only a first round's fix brings to light (the entries of a block
+// renamed to the one the host reads) stand where they are made: the diff's
+// hunks hold the changed lines alone, not every line between the first and
+// the last change.
+TEST(ToolFix, FixesOfLaterRoundsStayWhereTheyAreMade) {
+    ScratchDir dir;
+    const std::string file =
+        "<device_data><xml_version value='2.1'/>\n"
+        "<constant><rate fs_48000='48000'/><low target=-6/></constant>\n" +
+        std::string(40, '\n') +
+        "<endpoint type='spk' operating_mode='st' brand='B' model='M'><profile type='music'>\n"
+        "<Tuning-CP><e preset='lwo'/></Tuning-CP>\n"
+        "</profile></endpoint></device_data>\n";
+    const std::string before = dir.write("f.xml", file);
+    const ToolRun run = runTool(dir, {"lint", "--diff", before});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '@') / 4, 2) << run.out;  // two hunks
+    EXPECT_NE(run.out.find("+<tuning-cp><e preset='low'/></tuning-cp>"), std::string::npos)
+        << run.out;
+    EXPECT_LT(std::count(run.out.begin(), run.out.end(), '\n'), 24) << run.out;
+}
 #endif
 
 }  // namespace

@@ -132,17 +132,6 @@ std::vector<LintEdit> fixesOf(const std::vector<LintFinding>& findings, std::siz
 
 // before made after, as one edit of the bytes between what both share at
 // their ends.
-LintEdit wholeChange(const std::string& before, const std::string& after) {
-    std::size_t head = 0;
-    while (head < before.size() && head < after.size() && before[head] == after[head])
-        ++head;
-    std::size_t tail = 0;
-    while (tail < before.size() - head && tail < after.size() - head &&
-           before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-        ++tail;
-    return {head, before.size() - head - tail, after.substr(head, after.size() - head - tail)};
-}
-
 LintOptions optionsOf(const FileSettings& settings) {
     LintOptions options;
     const CodeSelection selection = settings.selection;
@@ -211,9 +200,9 @@ void lintTarget(Target& target, const LintRequest& request) {
         }
         if (request.fix || request.diff) {
             const std::string original = bytes;
-            int rounds = 0;
+            std::vector<std::vector<LintEdit>> rounds;
             // Fixes may make others possible: a few rounds, each linted anew.
-            for (; rounds < 4; ++rounds) {
+            while (rounds.size() < 4) {
                 std::size_t fixed = 0;
                 std::vector<LintEdit> edits = fixesOf(outcome.findings, fixed);
                 if (edits.empty())
@@ -221,12 +210,11 @@ void lintTarget(Target& target, const LintRequest& request) {
                 bytes = applyEdits(bytes, edits);
                 result.fixed += fixed;
                 outcome = lintWith(bytes, options);
-                if (rounds == 0)
-                    target.edits = std::move(edits);
+                rounds.push_back(std::move(edits));
             }
-            if (rounds > 1)  // edits of later rounds stand in other bytes: one edit of it all
-                target.edits = {wholeChange(original, bytes)};
-            if (rounds > 0) {
+            // Each round's edits stand in the bytes the round before left.
+            target.edits = composeEdits(original.size(), rounds);
+            if (!rounds.empty()) {
                 target.before = original;
                 if (request.fix)
                     writeFile(*target.path, bytes);

@@ -75,6 +75,86 @@ std::string applyEdits(std::string_view bytes, const std::vector<LintEdit>& edit
     return out;
 }
 
+namespace {
+
+// A run of the current text: original bytes [begin, end), or new text.
+struct Piece {
+    bool original;
+    std::size_t begin, end;
+    std::string text;
+    std::size_t size() const { return original ? end - begin : text.size(); }
+};
+
+// The first n bytes of a piece, and the rest.
+Piece head(const Piece& piece, std::size_t n) {
+    return piece.original ? Piece{true, piece.begin, piece.begin + n, {}}
+                          : Piece{false, 0, 0, piece.text.substr(0, n)};
+}
+Piece tail(const Piece& piece, std::size_t n) {
+    return piece.original ? Piece{true, piece.begin + n, piece.end, {}}
+                          : Piece{false, 0, 0, piece.text.substr(n)};
+}
+
+}  // namespace
+
+std::vector<LintEdit> composeEdits(std::size_t originalSize,
+                                   const std::vector<std::vector<LintEdit>>& rounds) {
+    std::vector<Piece> pieces;
+    if (originalSize)
+        pieces.push_back({true, 0, originalSize, {}});
+    for (const std::vector<LintEdit>& edits : rounds) {
+        std::vector<Piece> next;
+        std::size_t at = 0;  // where pieces[i] starts in the current text
+        std::size_t i = 0;
+        for (const LintEdit& edit : edits) {
+            // The pieces before the edit, the one it starts in cut.
+            for (; i < pieces.size() && at + pieces[i].size() <= edit.offset; ++i) {
+                at += pieces[i].size();
+                next.push_back(std::move(pieces[i]));
+            }
+            if (i < pieces.size() && at < edit.offset) {
+                next.push_back(head(pieces[i], edit.offset - at));
+                pieces[i] = tail(pieces[i], edit.offset - at);
+                at = edit.offset;
+            }
+            // The pieces it replaces, the one it ends in cut.
+            const std::size_t end = edit.offset + edit.length;
+            for (; i < pieces.size() && at + pieces[i].size() <= end; ++i)
+                at += pieces[i].size();
+            if (i < pieces.size() && at < end) {
+                pieces[i] = tail(pieces[i], end - at);
+                at = end;
+            }
+            if (!edit.text.empty())
+                next.push_back({false, 0, 0, edit.text});
+        }
+        for (; i < pieces.size(); ++i)
+            next.push_back(std::move(pieces[i]));
+        pieces = std::move(next);
+    }
+    // Between two runs of original bytes that do not follow each other, or
+    // where new text stands, an edit of the original.
+    std::vector<LintEdit> composed;
+    std::size_t kept = 0;  // the end of the last original run
+    std::string added;
+    bool changed = false;
+    for (const Piece& piece : pieces) {
+        if (!piece.original) {
+            added += piece.text;
+            changed = true;
+            continue;
+        }
+        if (changed || piece.begin != kept)
+            composed.push_back({kept, piece.begin - kept, std::move(added)});
+        added.clear();
+        changed = false;
+        kept = piece.end;
+    }
+    if (changed || kept != originalSize)
+        composed.push_back({kept, originalSize - kept, std::move(added)});
+    return composed;
+}
+
 std::string unifiedDiff(const std::string& name, std::string_view bytes,
                         const std::vector<LintEdit>& edits) {
     if (edits.empty())
