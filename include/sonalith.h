@@ -159,10 +159,12 @@ SONALITH_API void SONALITH_CALL GetBrandAndModel(const char* path, char* brand, 
 SONALITH_API char* SONALITH_CALL ParseSettings(const SonalithTuningFile* handle);
 
 /*
-** Selects the first "endpoint" child of the root whose "type" equals
-** endpointType and whose "operating_mode", "brand" and "model" equal the other
-** three criteria (an empty criterion matches any value), and within it the
-** first "profile" whose "type" equals profileType, and returns:
+** Searches the root's "endpoint" children in document order for those whose
+** "type" equals endpointType and whose "operating_mode", "brand" and "model"
+** equal the other three criteria (an empty criterion matches any value), and
+** within each the "profile" children for one whose "type" equals profileType:
+** the first such profile wins, so an endpoint that matches but holds no such
+** profile is passed over for a later one that does. Returns:
 **
 **   frequency=F
 **   <empty line>

@@ -336,6 +336,22 @@ std::vector<LintCase> lintCases() {
                    "<setting><volume value=\"20\"/><mute value=\"0\"/>⟦duplicate-setting⟧"
                    "<volume "
                    "value=\"30\"/>⟦setting-without-value⟧⟦duplicate-setting⟧<volume/></setting>")},
+        {"separators of the host's lines in names, and a bracket in an item's value",
+         cleanWith(
+             {{4,
+               "<setting>⟦separator-in-name⟧<volu=me value=\"20\"/><a:b value=\"1\"/>"
+               "</setting>"},
+              {6,
+               "<profile type=\"music\"><tuning-cp><eq value=\"1\"/><g>"
+               "⟦separator-in-name⟧<lo]w value=\"80\"/>⟦separator-in-name⟧<x:y:z value=\"1\"/>"
+               "<hi ⟦separator-in-name⟧value=\"8]k\"/></g>⟦separator-in-name⟧<c=d>"
+               "<a value=\"1\"/></c=d></tuning-cp></profile>"}})},
+        {"an entry given twice in a block, an item twice in an entry, a name twice in two blocks",
+         cleanWith(6,
+                   "<profile type=\"music\"><tuning-cp><eq value=\"1\"/><bass preset=\"low\"/>"
+                   "⟦duplicate-entry⟧<eq value=\"2\"/><g><a value=\"1\"/>⟦duplicate-entry⟧"
+                   "<a value=\"2\"/></g>⟦duplicate-entry⟧<g><b value=\"3\"/></g></tuning-cp>"
+                   "<tuning-vlldp><eq value=\"2\"/></tuning-vlldp></profile>")},
         {"white space at the ends of values that reach the host",
          cleanWith({{2, "<xml_version ⟦white-space-around-value⟧value=\"2.1 \"/>"},
                     {3,

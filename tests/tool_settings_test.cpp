@@ -37,7 +37,7 @@ TEST(LintSelection, ByNameGroupAndSeverity) {
     selection.select({"duplicate"});
     EXPECT_EQ(namesOf(selection),
               (std::vector<std::string>{"parse-error", "duplicate-section", "duplicate-attribute",
-                                        "duplicate-setting"}));
+                                        "duplicate-setting", "duplicate-entry"}));
     selection.select({"duplicate-*", "cdata"});
     EXPECT_TRUE(has(namesOf(selection), "cdata"));
     EXPECT_TRUE(has(namesOf(selection), "duplicate-setting"));

@@ -51,6 +51,8 @@ void checkSecondValueSource(const LintFacts& facts, FindingSink& sink);
 void checkEntityInValue(const LintFacts& facts, FindingSink& sink);
 void checkTabInValue(const LintFacts& facts, FindingSink& sink);
 void checkNulInName(const LintFacts& facts, FindingSink& sink);
+void checkSeparatorInName(const LintFacts& facts, FindingSink& sink);
+void checkDuplicateEntry(const LintFacts& facts, FindingSink& sink);
 void checkInvalidUtf8(const LintFacts& facts, FindingSink& sink);
 void checkEncodingDeclaration(const LintFacts& facts, FindingSink& sink);
 void checkUnknownAttribute(const LintFacts& facts, FindingSink& sink);

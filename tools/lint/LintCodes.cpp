@@ -87,6 +87,13 @@ constexpr std::array<LintCodeInfo, kLintCodeCount> kTable{{
     {LintCode::kNulInName, "nul-in-name", Severity::kWarning,
      "a NUL byte in a setting's, entry's or item's name: the host's text ends there",
      checkNulInName},
+    {LintCode::kSeparatorInName, "separator-in-name", Severity::kWarning,
+     "a name with \"=\" (an item's with \"[\", \"]\" or \":\"), or an item's value with a "
+     "bracket: the host's line cannot be taken apart",
+     checkSeparatorInName},
+    {LintCode::kDuplicateEntry, "duplicate-entry", Severity::kWarning,
+     "an entry or item name given twice in one block: the host gets both lines",
+     checkDuplicateEntry},
     {LintCode::kInvalidUtf8, "invalid-utf8", Severity::kWarning,
      "a name, value or criterion a host gets that is not UTF-8: passed on as raw bytes",
      checkInvalidUtf8},

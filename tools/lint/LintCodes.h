@@ -51,6 +51,8 @@ enum class LintCode {
     kEntityInValue,
     kTabInValue,
     kNulInName,
+    kSeparatorInName,
+    kDuplicateEntry,
     kInvalidUtf8,
     kEncodingDeclaration,
     kUnknownAttribute,
