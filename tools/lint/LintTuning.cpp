@@ -298,34 +298,67 @@ namespace {
 
 // Where a constant named name stands that the table does not hold under that
 // name: "; <low> at 4:40 is skipped: ..."; empty when there is none.
-std::string skippedConstant(const LintFacts& facts, std::string_view name) {
-    for (const ConstantDefinition& definition : facts.host->constants) {
-        const XmlElement& element = *definition.element;
-        if (element.name() != name)
-            continue;
-        const std::string where = "; the constant " + angled(name) + " at " + facts.place(element);
-        if (!definition.attribute)
-            return where + " is skipped: it has none of target, gain, fs_48000";
-        if (definition.key != name)
+// The constants a preset may have meant, looked up by name: made once, so
+// that a file of many presets that name no constant is not walked for each.
+class ConstantsByName {
+  public:
+    explicit ConstantsByName(const LintFacts& facts) {
+        for (const ConstantDefinition& definition : facts.host->constants) {
+            const std::string_view name = definition.element->name();
+            definedAs_.emplace(name, &definition);
+            if (!definition.attribute || definition.key != name)
+                skipped_.emplace(name, &definition);
+            if (definition.attribute)
+                byKey_.emplace(definition.key, &definition);
+        }
+        const XmlElement* first = constantSection(facts.root);
+        for (const XmlElement& section : facts.root.children()) {
+            if (&section == first || section.name() != "constant")
+                continue;
+            for (const XmlElement& element : section.children())
+                unread_.emplace(element.name(), std::pair(&element, &section));
+        }
+    }
+
+    // Why the constant of that name is not the host's, after "; ", or empty.
+    std::string skipped(const LintFacts& facts, std::string_view name) const {
+        if (const auto found = skipped_.find(name); found != skipped_.end()) {
+            const ConstantDefinition& definition = *found->second;
+            const std::string where =
+                "; the constant " + angled(name) + " at " + facts.place(*definition.element);
+            if (!definition.attribute)
+                return where + " is skipped: it has none of target, gain, fs_48000";
             return where + " is skipped under its name: by its fs_48000 it gives \"frequency\"";
+        }
+        if (const auto found = unread_.find(name); found != unread_.end())
+            return "; the constant " + angled(name) + " at " + facts.place(*found->second.first) +
+                   " is skipped: it stands in a second <constant>, at " +
+                   facts.place(*found->second.second) + ", which is never read";
+        return std::string();
     }
-    const XmlElement* first = constantSection(facts.root);
-    for (const XmlElement& section : facts.root.children()) {
-        if (&section == first || section.name() != "constant")
-            continue;
-        if (const XmlElement* element = section.findChild(name))
-            return "; the constant " + angled(name) + " at " + facts.place(*element) +
-                   " is skipped: it stands in a second <constant>, at " + facts.place(section) +
-                   ", which is never read";
+    // The first child of the constant section named name, and the first
+    // definition of key.
+    const ConstantDefinition* definedAs(std::string_view name) const {
+        return find(definedAs_, name);
     }
-    return std::string();
-}
+    const ConstantDefinition* byKey(std::string_view key) const { return find(byKey_, key); }
+
+  private:
+    using Index = std::map<std::string_view, const ConstantDefinition*>;
+    static const ConstantDefinition* find(const Index& index, std::string_view name) {
+        const auto found = index.find(name);
+        return found == index.end() ? nullptr : found->second;
+    }
+    Index definedAs_, skipped_, byKey_;  // the first of each name, in document order
+    std::map<std::string_view, std::pair<const XmlElement*, const XmlElement*>> unread_;
+};
 
 }  // namespace
 
 void checkMissingConstant(const LintFacts& facts, FindingSink& sink) {
     if (!facts.host)
         return;
+    const ConstantsByName constants(facts);
     for (const EntryValue& entry : facts.host->entries) {
         const ValueSource source = valueSourceOf(*entry.element);
         if (source.kind != ValueKind::kConstant)
@@ -333,7 +366,7 @@ void checkMissingConstant(const LintFacts& facts, FindingSink& sink) {
         const XmlAttribute& preset = *source.attribute;
         if (findConstant(facts.host->table, preset.value()))
             continue;
-        const std::string skipped = skippedConstant(facts, preset.value());
+        const std::string skipped = constants.skipped(facts, preset.value());
         const auto better = skipped.empty()
                                 ? suggestedName(preset.value(), facts.host->constantNames)
                                 : std::nullopt;
@@ -343,17 +376,14 @@ void checkMissingConstant(const LintFacts& facts, FindingSink& sink) {
                                             hostProfile(*entry.criteria) +
                                             (skipped.empty() ? didYouMean(better) : skipped),
                                         better);
-        for (const ConstantDefinition& definition : facts.host->constants) {
-            if (!skipped.empty() && definition.element->name() == preset.value()) {
+        if (!skipped.empty()) {
+            if (const ConstantDefinition* definition = constants.definedAs(preset.value()))
                 finding.related.push_back(
-                    facts.related(*definition.element, "the constant, skipped"));
-                break;
-            }
-            if (better && definition.attribute && definition.key == *better) {
+                    facts.related(*definition->element, "the constant, skipped"));
+        } else if (better) {
+            if (const ConstantDefinition* definition = constants.byKey(*better))
                 finding.related.push_back(
-                    facts.related(*definition.element, "the constant it may mean"));
-                break;
-            }
+                    facts.related(*definition->element, "the constant it may mean"));
         }
         if (better) {
             const AttributePlace& place = *facts.reading.place(preset);
