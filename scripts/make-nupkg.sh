@@ -36,8 +36,9 @@ mcs -target:library -nostdlib -noconfig -warnaserror -deterministic -r:"$facades
   "$source/bindings/dotnet/Sonalith.cs"
 cp "$windows/bin/Sonalith.dll" "$stage/runtimes/win-x64/native/"
 cp "$linux/lib/libsonalith.so.$version" "$stage/runtimes/linux-x64/native/libsonalith.so.1"
-sed -e "s|@VERSION@|$version|" -e "s|@AUTHORS@|$authors|" "$source/bindings/dotnet/Sonalith.nuspec.in" \
-  >"$stage/Sonalith.nuspec"
+# The package's manifest, under the file name and extension nuget pack wants.
+sed -e "s|@VERSION@|$version|" -e "s|@AUTHORS@|$authors|" \
+  "$source/bindings/dotnet/Sonalith.package.xml.in" >"$stage/Sonalith.nuspec"
 rm -f "$out/Sonalith.$version.nupkg"
 # HOME: nuget writes its configuration there, which is none of the user's.
 (cd "$stage" && HOME="$stage" nuget pack Sonalith.nuspec -NoPackageAnalysis -NonInteractive \

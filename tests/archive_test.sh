@@ -486,10 +486,10 @@ if dll[pe:pe + 4] != b"PE\0\0" or struct.unpack_from("<H", dll, pe + 4)[0] != 0x
 so = archive.read("runtimes/linux-x64/native/libsonalith.so.1")
 if so[:4] != b"\x7fELF" or struct.unpack_from("<H", so, 0x12)[0] != 62:
     sys.exit("runtimes/linux-x64/native/libsonalith.so.1 is no x86-64 ELF library")
-nuspec = archive.read("Sonalith.nuspec").decode()
+manifest = archive.read("Sonalith.nuspec").decode()
 for field in ("<id>Sonalith</id>", "<authors>", "<description>"):
-    if field not in nuspec:
-        sys.exit(f"the nuspec has no {field}")
+    if field not in manifest:
+        sys.exit(f"the package manifest has no {field}")
 PYTHON
 }
 
