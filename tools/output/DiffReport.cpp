@@ -1,7 +1,7 @@
 #include "output/DiffReport.h"
 
 #include "host/HostView.h"
-#include "output/TuningOptions.h"
+#include "output/CriteriaJson.h"
 #include "source/ShownText.h"
 
 namespace Sonalith::Tool {

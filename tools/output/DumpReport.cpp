@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "output/TuningOptions.h"
+#include "output/CriteriaJson.h"
 
 namespace Sonalith::Tool {
 

@@ -1,5 +1,5 @@
 // The criteria of a tuning query as JSON, for the reports that print them
-// (dump, diff); their options for the command line are host/TuningOptions.h.
+// (dump, diff), keyed by the options of host/TuningOptions.h.
 #pragma once
 
 #include "host/TuningOptions.h"
