@@ -146,6 +146,23 @@ const LintCodeInfo& codeInfo(LintCode code) {
     return kTable[static_cast<std::size_t>(code)];
 }
 
+bool aboutUnreadConstruct(LintCode code) {
+    switch (code) {
+        case LintCode::kTextAfterChild:
+        case LintCode::kContentAfterRoot:
+        case LintCode::kCdata:
+        case LintCode::kUnknownElement:
+        case LintCode::kUnknownBlock:
+        case LintCode::kDuplicateSection:
+        case LintCode::kDuplicateAttribute:
+        case LintCode::kUnreachableProfile:
+        case LintCode::kIgnoredEntryValue:
+            return true;
+        default:
+            return false;
+    }
+}
+
 const char* severityName(Severity severity) {
     switch (severity) {
         case Severity::kError:

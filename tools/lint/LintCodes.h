@@ -98,4 +98,9 @@ const std::array<LintCodeInfo, kLintCodeCount>& lintCodes();
 const LintCodeInfo& codeInfo(LintCode code);
 const char* severityName(Severity severity);
 
+// Whether a code's finding is about a construct the host never reads (text
+// after a child, an unknown element, a section given twice, ...), which an
+// editor may show faded.
+bool aboutUnreadConstruct(LintCode code);
+
 }  // namespace Sonalith::Tool

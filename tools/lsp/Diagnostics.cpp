@@ -5,8 +5,6 @@ namespace Sonalith::Lsp {
 
 namespace {
 
-using Tool::LintCode;
-
 // DiagnosticSeverity: Error 1, Warning 2, Information 3.
 int severityOf(Tool::Severity severity) {
     switch (severity) {
@@ -18,25 +16,6 @@ int severityOf(Tool::Severity severity) {
             return 3;
     }
     return 1;
-}
-
-// The codes whose construct the host never reads, which an editor may show
-// faded (DiagnosticTag Unnecessary).
-bool neverRead(LintCode code) {
-    switch (code) {
-        case LintCode::kTextAfterChild:
-        case LintCode::kContentAfterRoot:
-        case LintCode::kCdata:
-        case LintCode::kUnknownElement:
-        case LintCode::kUnknownBlock:
-        case LintCode::kDuplicateSection:
-        case LintCode::kDuplicateAttribute:
-        case LintCode::kUnreachableProfile:
-        case LintCode::kIgnoredEntryValue:
-            return true;
-        default:
-            return false;
-    }
 }
 
 }  // namespace
@@ -57,7 +36,7 @@ Json diagnosticOf(const Analysis& analysis, const Tool::LintFinding& finding) {
                  {"message", place.message}});
         diagnostic["relatedInformation"] = std::move(related);
     }
-    if (neverRead(finding.code))
+    if (Tool::aboutUnreadConstruct(finding.code))  // DiagnosticTag Unnecessary
         diagnostic["tags"] = Json::array({1});
     return diagnostic;
 }
